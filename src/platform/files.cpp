@@ -1,0 +1,111 @@
+// files.cpp - POSIX file access behind files.h.
+#include "platform/files.h"
+
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+std::string ExecutableDirectory() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return {};
+    std::string dir = base;
+    SDL_free(base);
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out, std::size_t maxBytes) {
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::uint8_t chunk[65536];
+    while (out.size() < maxBytes) {
+        std::size_t want = std::min(sizeof chunk, maxBytes - out.size());
+        std::size_t got = std::fread(chunk, 1, want, file);
+        out.insert(out.end(), chunk, chunk + got);
+        if (got < want) break;
+    }
+    std::fclose(file);
+    return true;
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+    std::string temporary = path + ".XXXXXX";
+    int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        std::fprintf(stderr, "Could not save %s: %s\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    ::fchmod(fd, 0644);
+    bool ok = WriteAll(fd, static_cast<const std::uint8_t*>(data), size) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) {
+        // The rename itself must reach the disk too, or a crash can bring back the old file.
+        std::string dir = std::filesystem::path(path).parent_path().string();
+        int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (dirFd >= 0) {
+            ::fsync(dirFd);
+            ::close(dirFd);
+        }
+        return true;
+    }
+    if (ok) savedErrno = errno;
+    ::unlink(temporary.c_str());
+    std::fprintf(stderr, "Could not save %s: %s\n", path.c_str(), std::strerror(savedErrno));
+    return false;
+}
+
+bool EnsureDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::vector<std::string> ListFiles(const std::string& directory, std::string_view suffix) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(directory, error);
+    if (error) return names;
+    for (const auto& entry : it) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        std::string name = entry.path().filename().string();
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            names.push_back(std::move(name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -1,0 +1,30 @@
+// files.h - the file system as the game uses it: whole-file reads, atomic
+// replacement, directories and sorted listings. Paths use "/".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The directory of the running executable, ending in "/"; empty if unknown.
+std::string ExecutableDirectory();
+
+// Reads at most maxBytes of the file into out. False if it cannot be opened.
+bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
+                   std::size_t maxBytes = static_cast<std::size_t>(-1));
+
+// Replaces the file with the bytes: writes a temporary file beside it, flushes it
+// to disk and renames it over the old one, so the old file survives any failure.
+// False (and one line on stderr) on failure.
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+// Creates the directory if it does not exist; true when it exists afterwards.
+bool EnsureDirectory(const std::string& path);
+
+bool IsRegularFile(const std::string& path);
+
+// Names (not paths) of the regular files in the directory whose names end in the
+// exact suffix, sorted by byte order. Empty when the directory cannot be read.
+std::vector<std::string> ListFiles(const std::string& directory, std::string_view suffix);

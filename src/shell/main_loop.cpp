@@ -1,0 +1,112 @@
+// main_loop.cpp - the entry sequence and the message loop of the game.
+#include "shell/main_loop.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/window.h"
+#include "shell/game_modes.h"
+#include "shell/options.h"
+#include "shell/start_up.h"
+
+MainLoopState MainLoop;
+
+namespace {
+
+constexpr int SpaceKey = 57;
+
+void HandleWindowEvent(WindowEvent event) {
+    switch (event) {
+        case WindowEvent::Quit:
+            MainLoop.quitPosted = true;
+            break;
+        case WindowEvent::Paint:
+        case WindowEvent::Resized:
+            // The back buffer still holds the last step's picture: show it again.
+            if (BeginFrame()) EndFrame();
+            break;
+        case WindowEvent::Activated:
+            if (MainLoop.fullScreenActive) ShowMouseCursor(false);
+            MainLoop.paused = false;
+            break;
+        case WindowEvent::Deactivated:
+            if (MainLoop.fullScreenActive) {
+                ShowMouseCursor(true);
+                MainLoop.paused = true;
+                MinimiseWindow();
+            }
+            break;
+        case WindowEvent::RenderReset:
+        case WindowEvent::None:
+            break;
+    }
+}
+
+void IdlePass(StepFunction step) {
+    bool lost = false;
+    const std::int32_t device = TestCooperativeLevel();
+    if (device == DeviceLost) {
+        lost = true;
+        SleepMs(100);
+    } else if (device == DeviceNotReset) {
+        FullRedraw = true;
+        ResetDevice();
+    }
+    if (!MainLoop.paused && !lost) {
+        ++MainLoop.passCount;
+        const std::uint32_t elapsed = MainLoop.frameWatch.ElapsedMs();
+        if (KeyState[SpaceKey] != 0) {
+            char line[64];
+            std::snprintf(line, sizeof line, "te=%d, f=%d\n",
+                          static_cast<int>(MainLoop.programWatch.ElapsedMs()), MainLoop.passCount);
+            DebugTrace(line);
+        }
+        if (elapsed >= FramePeriodMs()) {
+            MainLoop.frameWatch.Start();
+            const std::int32_t modeBefore = GameMode;
+            if (!step()) MainLoop.quitPosted = true;
+            // A press made for one screen never answers the next one.
+            if (GameMode != modeBefore) ClearKeyPresses();
+        }
+    }
+    SleepMs(1);
+}
+
+}  // namespace
+
+void ResetMainLoop() { MainLoop = MainLoopState{}; }
+
+std::uint32_t FramePeriodMs() { return Options.speed != 0 && GameMode == ModePlay ? 11 : 16; }
+
+bool LoopPass(StepFunction step) {
+    if (MainLoop.quitPosted) return false;
+    const WindowEvent event = PollWindowEvent();
+    if (event != WindowEvent::None) {
+        HandleWindowEvent(event);
+        return true;
+    }
+    IdlePass(step);
+    return true;
+}
+
+int RunGame() {
+    LoadOptions();
+    MainLoop.fullScreenActive = Options.fullScreen != 0;
+    CreateMainWindow(MainLoop.fullScreenActive);
+    MainLoop.programWatch.Start();
+    MainLoop.passCount = 0;
+    if (StartUp()) {
+        MainLoop.frameWatch.Start();
+        while (LoopPass(ModeStep)) {
+        }
+    }
+    ShutDown();
+    DestroyMainWindow();
+    if (LiveTextureCount() != 0) {
+        std::fprintf(stderr, "%d images were still loaded at exit\n", LiveTextureCount());
+        return 1;
+    }
+    return 0;
+}

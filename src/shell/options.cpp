@@ -1,0 +1,83 @@
+// options.cpp - reading and writing the options record.
+#include "shell/options.h"
+
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "shell/paths.h"
+
+OptionsRecord Options;
+
+namespace {
+
+constexpr const char* OptionsFileName = "options.cfg";
+
+void PutU32(std::uint8_t* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetU32(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+// KeyState has 256 entries and KeyImages 222: a key field that is not a named
+// code would index past them, so it falls back to its default.
+std::uint32_t UsableKey(std::uint32_t code, std::uint32_t fallback) {
+    if (code >= static_cast<std::uint32_t>(NamedKeyCodeCount)) return fallback;
+    return KeyName(static_cast<int>(code)).empty() ? fallback : code;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, OptionsFileSize> EncodeOptions(const OptionsRecord& r) {
+    std::array<std::uint8_t, OptionsFileSize> b{};
+    PutU32(&b[0], r.soundSystem);
+    PutU32(&b[4], r.speed);
+    PutU32(&b[8], static_cast<std::uint32_t>(r.lives));
+    b[12] = r.fullScreen;
+    b[13] = r.showClock;
+    b[14] = r.reserved[0];
+    b[15] = r.reserved[1];
+    PutU32(&b[16], r.keyLeft);
+    PutU32(&b[20], r.keyRight);
+    PutU32(&b[24], r.keyUp);
+    PutU32(&b[28], r.keyDown);
+    PutU32(&b[32], r.keyShoot);
+    PutU32(&b[36], r.keyDie);
+    return b;
+}
+
+OptionsRecord DecodeOptions(const std::uint8_t* bytes, std::size_t size) {
+    const OptionsRecord defaults;
+    std::array<std::uint8_t, OptionsFileSize> b = EncodeOptions(defaults);
+    for (std::size_t i = 0; i < size && i < OptionsFileSize; ++i) b[i] = bytes[i];
+
+    OptionsRecord r;
+    r.soundSystem = GetU32(&b[0]);
+    r.speed = GetU32(&b[4]);
+    r.lives = static_cast<std::int32_t>(GetU32(&b[8]));
+    r.fullScreen = b[12];
+    r.showClock = b[13];
+    r.reserved[0] = b[14];
+    r.reserved[1] = b[15];
+    r.keyLeft = UsableKey(GetU32(&b[16]), defaults.keyLeft);
+    r.keyRight = UsableKey(GetU32(&b[20]), defaults.keyRight);
+    r.keyUp = UsableKey(GetU32(&b[24]), defaults.keyUp);
+    r.keyDown = UsableKey(GetU32(&b[28]), defaults.keyDown);
+    r.keyShoot = UsableKey(GetU32(&b[32]), defaults.keyShoot);
+    r.keyDie = UsableKey(GetU32(&b[36]), defaults.keyDie);
+    return r;
+}
+
+void LoadOptions() {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(FullPath(OptionsFileName), bytes, OptionsFileSize)) return;
+    Options = DecodeOptions(bytes.data(), bytes.size());
+}
+
+void SaveOptions() {
+    const auto bytes = EncodeOptions(Options);
+    WriteFileAtomically(FullPath(OptionsFileName), bytes.data(), bytes.size());
+}

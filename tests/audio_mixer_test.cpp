@@ -1,0 +1,193 @@
+// audio_mixer_test.cpp - the real SDL_mixer back end, heard through SDL's disk audio
+// driver (44.1 kHz stereo 16-bit into a file): a generated MIDI song really sounds
+// and loops without a gap, two copies of an effect overlap, unknown names are silent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "midi_file.h"
+#include "platform/clock.h"
+#include "platform/music.h"
+#include "platform/sound.h"
+#include "test_support.h"
+#include "wave_file.h"
+
+namespace {
+
+constexpr int Rate = 44100;
+constexpr int FramesPer100Ms = Rate / 10;
+
+struct Capture {
+    std::vector<std::int16_t> samples;  // interleaved stereo
+
+    std::size_t Frames() const { return samples.size() / 2; }
+    // Root mean square of the frames [first, first + count).
+    double Rms(std::size_t first, std::size_t count) const {
+        double sum = 0;
+        for (std::size_t i = first * 2; i < (first + count) * 2 && i < samples.size(); ++i) {
+            sum += static_cast<double>(samples[i]) * samples[i];
+        }
+        return std::sqrt(sum / static_cast<double>(count * 2));
+    }
+    int Peak() const {
+        int peak = 0;
+        for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        return peak;
+    }
+    // The first frame that is not silence, or Frames() if all is silent.
+    std::size_t FirstSound() const {
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            if (std::abs(static_cast<int>(samples[i])) > 64) return i / 2;
+        }
+        return Frames();
+    }
+};
+
+class MixerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = MakeWorkDir(std::string("mixer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        SoundOn = true;
+    }
+    void TearDown() override { ReleaseAudio(); }
+
+    // Opens the mixer writing its output into a fresh capture file.
+    void OpenMixer() {
+        capturePath = dir + "out.raw";
+        setenv("SDL_DISKAUDIOFILE", capturePath.c_str(), 1);
+        ASSERT_EQ(InitAudio(1), 0);
+        ASSERT_TRUE(SoundOn);
+    }
+
+    // Closes the mixer and reads what it played.
+    Capture Close() {
+        ReleaseAudio();
+        Capture capture;
+        const std::vector<std::uint8_t> bytes = ReadBytes(capturePath);
+        capture.samples.resize(bytes.size() / 2);
+        for (std::size_t i = 0; i < capture.samples.size(); ++i) {
+            capture.samples[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+        }
+        return capture;
+    }
+
+    std::string dir;
+    std::string capturePath;
+};
+
+// Two seconds of held organ chords that change every half second and end exactly
+// where the song loops.
+MidiSong HeldChords() {
+    MidiSong song;
+    song.lengthTicks = 4 * 480;
+    MidiTrack organ;
+    organ.program = 19;
+    const std::uint8_t roots[4] = {60, 65, 67, 60};
+    for (int bar = 0; bar < 4; ++bar) {
+        for (std::uint8_t offset : {0, 4, 7}) {
+            organ.notes.push_back({static_cast<std::uint32_t>(bar * 480), 480, static_cast<std::uint8_t>(roots[bar] + offset), 110});
+        }
+    }
+    song.tracks.push_back(organ);
+    return song;
+}
+
+std::vector<std::int16_t> Tone(double seconds, int amplitude) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * Rate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * 440.0 * static_cast<double>(i) / Rate));
+    }
+    return samples;
+}
+
+TEST_F(MixerTest, ALoopedSongSoundsWithoutASilentGapAtItsLoopPoint) {
+    WriteBytes(dir + "song.mid", EncodeMidi(HeldChords()));
+    OpenMixer();
+    ASSERT_TRUE(LoadAudio("stagemusic", dir + "song.mid"));
+    PlaySong("stagemusic", true);
+    EXPECT_TRUE(IsSongPlaying("stagemusic"));
+    EXPECT_FALSE(IsSongPlaying("boss"));
+    SleepMs(5500);
+    EXPECT_TRUE(IsSongPlaying("stagemusic"));
+    Capture capture = Close();
+
+    const std::size_t start = capture.FirstSound();
+    ASSERT_LT(start, capture.Frames()) << "the song was silent";
+    const std::size_t frames = 4 * Rate;  // two loop points
+    ASSERT_GE(capture.Frames(), start + frames);
+    double quietest = 1e9;
+    for (std::size_t at = start + FramesPer100Ms; at + FramesPer100Ms <= start + frames; at += FramesPer100Ms / 4) {
+        quietest = std::min(quietest, capture.Rms(at, FramesPer100Ms));
+    }
+    EXPECT_GT(quietest, 100.0) << "a 100 ms window was silent";
+}
+
+TEST_F(MixerTest, ASongPlayedOnceEndsAndGivesWayToSilence) {
+    MidiSong shortSong = HeldChords();
+    shortSong.lengthTicks = 480;
+    shortSong.tracks[0].notes.resize(3);
+    WriteBytes(dir + "boss.mid", EncodeMidi(HeldChords()));
+    WriteBytes(dir + "victory.mid", EncodeMidi(shortSong));
+    OpenMixer();
+    ASSERT_TRUE(LoadAudio("boss", dir + "boss.mid"));
+    ASSERT_TRUE(LoadAudio("victorymusic", dir + "victory.mid"));
+    PlaySong("boss", true);
+    SleepMs(300);
+    PlaySong("victorymusic", false);
+    EXPECT_FALSE(IsSongPlaying("boss"));
+    EXPECT_TRUE(IsSongPlaying("victorymusic"));
+    // The synthesiser lets the last notes die away (a few seconds at most) before
+    // it reports the song as ended.
+    Stopwatch waited;
+    waited.Start();
+    while (IsSongPlaying("victorymusic") && waited.ElapsedMs() < 8000) SleepMs(50);
+    EXPECT_FALSE(IsSongPlaying("victorymusic"));
+    SleepMs(600);
+    Capture capture = Close();
+    // The last second is the silence after the half-second song.
+    ASSERT_GT(capture.Frames(), static_cast<std::size_t>(Rate));
+    EXPECT_LT(capture.Rms(capture.Frames() - Rate / 2, Rate / 2), 20.0);
+    EXPECT_GT(capture.Peak(), 1000);
+}
+
+TEST_F(MixerTest, TwoPlaysOfOneEffectOverlap) {
+    WriteBytes(dir + "ice.wav", EncodeWave(Tone(0.4, 6000), Rate, 1));
+    int peaks[2] = {0, 0};
+    for (int copies = 1; copies <= 2; ++copies) {
+        OpenMixer();
+        ASSERT_TRUE(LoadAudio("ShootingIce", dir + "ice.wav"));
+        for (int i = 0; i < copies; ++i) PlaySound("ShootingIce");
+        SleepMs(700);
+        peaks[copies - 1] = Close().Peak();
+    }
+    EXPECT_GT(peaks[0], 3000);
+    EXPECT_GT(peaks[1], peaks[0] * 3 / 2) << "the second copy did not play over the first";
+}
+
+TEST_F(MixerTest, NamesAreExactAndUnknownNamesPlayNothing) {
+    WriteBytes(dir + "heart.wav", EncodeWave(Tone(0.3, 6000), Rate, 1));
+    OpenMixer();
+    ASSERT_TRUE(LoadAudio("GotHeart", dir + "heart.wav"));
+    EXPECT_FALSE(LoadAudio("OpenDoor", dir + "missing.wav"));
+    PlaySound("Gotheart");
+    PlaySound("OpenDoor");
+    PlaySong("GotHeart", true);
+    SleepMs(500);
+    EXPECT_LT(Close().Peak(), 64);
+}
+
+TEST_F(MixerTest, WithoutAnAudioDeviceTheGameRunsSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    EXPECT_LT(InitAudio(0), 0);
+    EXPECT_FALSE(SoundOn);
+    EXPECT_TRUE(LoadAudio("GotHeart", dir + "missing.wav"));
+    PlaySong("themesong", true);
+    EXPECT_FALSE(IsSongPlaying("themesong"));
+}
+
+}  // namespace

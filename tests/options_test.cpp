@@ -1,0 +1,146 @@
+// options_test.cpp - decoding "options.cfg" (whole, short, damaged) and saving it
+// so that the old file survives a failure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "shell/options.h"
+#include "shell/paths.h"
+#include "test_support.h"
+
+namespace {
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetHeadlessGame();
+        dir = MakeWorkDir("options");
+        SetProgramDirectory(dir);
+    }
+    std::string dir;
+};
+
+TEST_F(OptionsTest, TheFortyByteExampleDecodesAsStated) {
+    std::vector<std::uint8_t> file;
+    PutU32(file, 0);
+    PutU32(file, 1);
+    PutU32(file, 3);
+    file.insert(file.end(), {0, 1, 0, 0});
+    for (std::uint32_t key : {30u, 32u, 17u, 31u, 28u, 16u}) PutU32(file, key);
+    ASSERT_EQ(file.size(), OptionsFileSize);
+    WriteBytes(dir + "options.cfg", file);
+
+    LoadOptions();
+    EXPECT_EQ(Options.soundSystem, 0u);
+    EXPECT_EQ(Options.speed, 1u);
+    EXPECT_EQ(Options.lives, 3);
+    EXPECT_EQ(Options.fullScreen, 0);
+    EXPECT_EQ(Options.showClock, 1);
+    EXPECT_EQ(Options.keyLeft, 30u);   // A
+    EXPECT_EQ(Options.keyRight, 32u);  // D
+    EXPECT_EQ(Options.keyUp, 17u);     // W
+    EXPECT_EQ(Options.keyDown, 31u);   // S
+    EXPECT_EQ(Options.keyShoot, 28u);  // Enter
+    EXPECT_EQ(Options.keyDie, 16u);    // Q
+}
+
+TEST_F(OptionsTest, AMissingFileKeepsTheDefaults) {
+    Options.lives = 42;
+    LoadOptions();
+    EXPECT_EQ(Options.lives, 42);
+    const OptionsRecord defaults;
+    EXPECT_EQ(EncodeOptions(defaults), EncodeOptions(DecodeOptions(nullptr, 0)));
+    EXPECT_EQ(defaults.lives, 5);
+    EXPECT_EQ(defaults.fullScreen, 1);
+    EXPECT_EQ(defaults.keyLeft, 203u);
+    EXPECT_EQ(defaults.keyDie, 19u);
+}
+
+TEST_F(OptionsTest, AShortFileReplacesOnlyTheBytesItHolds) {
+    // Sound system 2, Turbo, and the low two bytes of lives.
+    WriteBytes(dir + "options.cfg", {2, 0, 0, 0, 1, 0, 0, 0, 7, 0});
+    LoadOptions();
+    EXPECT_EQ(Options.soundSystem, 2u);
+    EXPECT_EQ(Options.speed, 1u);
+    EXPECT_EQ(Options.lives, 7);
+    EXPECT_EQ(Options.fullScreen, 1);
+    EXPECT_EQ(Options.showClock, 1);
+    EXPECT_EQ(Options.keyLeft, 203u);
+    EXPECT_EQ(Options.keyShoot, 57u);
+}
+
+TEST_F(OptionsTest, ValuesAreTakenAsReadButUnusableKeysFallBack) {
+    struct Case {
+        std::uint32_t key;
+        std::uint32_t expected;  // for keyShoot, whose default is 57
+    };
+    const Case cases[] = {
+        {16, 16}, {1, 1}, {211, 211}, {41, 57}, {59, 57}, {222, 57}, {255, 57}, {0, 57}, {0xFFFFFFFF, 57},
+    };
+    for (const Case& c : cases) {
+        OptionsRecord raw;
+        raw.soundSystem = 7;
+        raw.lives = -3;
+        raw.fullScreen = 9;
+        raw.keyShoot = c.key;
+        const auto bytes = EncodeOptions(raw);
+        const OptionsRecord decoded = DecodeOptions(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.keyShoot, c.expected) << c.key;
+        EXPECT_EQ(decoded.soundSystem, 7u);
+        EXPECT_EQ(decoded.lives, -3);
+        EXPECT_EQ(decoded.fullScreen, 9);
+        EXPECT_EQ(decoded.keyLeft, 203u);
+    }
+}
+
+TEST_F(OptionsTest, SaveWritesTheRecordByteForByteKeepingTheReservedBytes) {
+    std::vector<std::uint8_t> file(OptionsFileSize, 0);
+    file[8] = 9;
+    file[14] = 0xAB;
+    file[15] = 0xCD;
+    file[16] = 30;
+    WriteBytes(dir + "options.cfg", file);
+    LoadOptions();
+    Options.lives = 12;
+    SaveOptions();
+
+    const std::vector<std::uint8_t> saved = ReadBytes(dir + "options.cfg");
+    ASSERT_EQ(saved.size(), OptionsFileSize);
+    EXPECT_EQ(saved[8], 12);
+    EXPECT_EQ(saved[14], 0xAB);
+    EXPECT_EQ(saved[15], 0xCD);
+    EXPECT_EQ(saved[16], 30);
+    // Key fields that were damaged are saved as the defaults they fell back to.
+    EXPECT_EQ(saved[20], 205);
+    // Nothing but the file itself is left in the directory.
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename(), "options.cfg");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(OptionsTest, AFailedSaveLeavesTheOldFile) {
+    // A directory in the way of the temporary file's rename: the save must fail
+    // without touching what is there.
+    std::filesystem::create_directory(dir + "options.cfg");
+    WriteBytes(dir + "options.cfg/keep", {1, 2, 3});
+    SaveOptions();
+    EXPECT_TRUE(std::filesystem::is_directory(dir + "options.cfg"));
+    EXPECT_EQ(ReadBytes(dir + "options.cfg/keep").size(), 3u);
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 1);
+
+    SetProgramDirectory(dir + "no/such/dir/");
+    SaveOptions();
+    EXPECT_FALSE(std::filesystem::exists(dir + "no"));
+}
+
+}  // namespace
