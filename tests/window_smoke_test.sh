@@ -37,6 +37,12 @@ for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; s
 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
 
 export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+# Under AddressSanitizer, keep Mesa's software GL driver loaded to the end: it keeps
+# a few allocations for life, and once the driver is unloaded the leak report can no
+# longer tell they were its own.
+asan=$(ldd "$work/game/zindle" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
+dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
+if [ -n "$asan" ] && [ -n "$dri" ]; then export LD_PRELOAD="$asan:$dri"; fi
 export SDL_AUDIODRIVER=dummy
 (cd / && exec "$work/game/zindle") >"$work/stdout" 2>"$work/stderr" &
 game_pid=$!
