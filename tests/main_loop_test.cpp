@@ -97,17 +97,17 @@ TEST_F(MainLoopTest, TheFullScreenWindowPausesWhileInactiveTheFramedOneDoesNot) 
     for (bool fullScreen : {true, false}) {
         SCOPED_TRACE(fullScreen);
         ResetMainLoop();
-        MainLoop.fullScreenActive = fullScreen;
+        FullScreenActive = fullScreen;
         MainLoop.frameWatch.Start();
         stepTimes.clear();
         PushWindowEvent(WindowEvent::Deactivated);
         const std::uint32_t start = ClockMs();
         RunUntil(start + 100);
-        EXPECT_EQ(MainLoop.paused, fullScreen);
+        EXPECT_EQ(Paused, fullScreen);
         EXPECT_EQ(stepTimes.empty(), fullScreen);
         PushWindowEvent(WindowEvent::Activated);
         RunUntil(start + 200);
-        EXPECT_FALSE(MainLoop.paused);
+        EXPECT_FALSE(Paused);
         EXPECT_FALSE(stepTimes.empty());
     }
 }
@@ -164,7 +164,7 @@ TEST_F(MainLoopTest, TheEntrySequenceRunsToAQuitAndReleasesEverything) {
     PushWindowEvent(WindowEvent::Quit);
     EXPECT_EQ(RunGame(), 0);
     EXPECT_EQ(Lives, 3);
-    EXPECT_FALSE(MainLoop.fullScreenActive);
+    EXPECT_FALSE(FullScreenActive);
     EXPECT_FALSE(BeginFrame());  // graphics released
     EXPECT_TRUE(MessageBoxesShown().empty());
     EXPECT_EQ(ReadBytes(dir + "options.cfg"), options);

@@ -74,9 +74,20 @@ bool CreateMainWindow(bool fullScreen) {
         std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
         return false;
     }
-    const Uint32 flags = fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
-    window = SDL_CreateWindow("The Zidiziriva of Zindle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640,
-                              480, flags);
+    int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED, w = 640, h = 480;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
+    SDL_DisplayMode desktop;
+    if (fullScreen) {
+        flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        // Sized to the desktop as well, so it covers the screen even where no
+        // window manager carries out the full-screen request.
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            x = y = 0;
+            w = desktop.w;
+            h = desktop.h;
+        }
+    }
+    window = SDL_CreateWindow("The Zidiziriva of Zindle", x, y, w, h, flags);
     if (window == nullptr) {
         std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
         return false;

@@ -11,6 +11,8 @@
 #include "shell/options.h"
 #include "shell/start_up.h"
 
+bool Paused = false;
+bool FullScreenActive = false;
 MainLoopState MainLoop;
 
 namespace {
@@ -28,13 +30,13 @@ void HandleWindowEvent(WindowEvent event) {
             if (BeginFrame()) EndFrame();
             break;
         case WindowEvent::Activated:
-            if (MainLoop.fullScreenActive) ShowMouseCursor(false);
-            MainLoop.paused = false;
+            if (FullScreenActive) ShowMouseCursor(false);
+            Paused = false;
             break;
         case WindowEvent::Deactivated:
-            if (MainLoop.fullScreenActive) {
+            if (FullScreenActive) {
                 ShowMouseCursor(true);
-                MainLoop.paused = true;
+                Paused = true;
                 MinimiseWindow();
             }
             break;
@@ -54,7 +56,7 @@ void IdlePass(StepFunction step) {
         FullRedraw = true;
         ResetDevice();
     }
-    if (!MainLoop.paused && !lost) {
+    if (!Paused && !lost) {
         ++MainLoop.passCount;
         const std::uint32_t elapsed = MainLoop.frameWatch.ElapsedMs();
         if (KeyState[SpaceKey] != 0) {
@@ -76,7 +78,11 @@ void IdlePass(StepFunction step) {
 
 }  // namespace
 
-void ResetMainLoop() { MainLoop = MainLoopState{}; }
+void ResetMainLoop() {
+    Paused = false;
+    FullScreenActive = false;
+    MainLoop = MainLoopState{};
+}
 
 std::uint32_t FramePeriodMs() { return Options.speed != 0 && GameMode == ModePlay ? 11 : 16; }
 
@@ -93,8 +99,8 @@ bool LoopPass(StepFunction step) {
 
 int RunGame() {
     LoadOptions();
-    MainLoop.fullScreenActive = Options.fullScreen != 0;
-    CreateMainWindow(MainLoop.fullScreenActive);
+    FullScreenActive = Options.fullScreen != 0;
+    CreateMainWindow(FullScreenActive);
     MainLoop.programWatch.Start();
     MainLoop.passCount = 0;
     if (StartUp()) {

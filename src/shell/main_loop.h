@@ -6,10 +6,11 @@
 
 #include "platform/clock.h"
 
-// State of the running program, reset by ResetMainLoop.
+extern bool Paused;            // the full-screen window is inactive: no steps run
+extern bool FullScreenActive;  // created full screen: losing the focus pauses
+
+// The rest of the loop's state; ResetMainLoop resets it with the two flags above.
 struct MainLoopState {
-    bool paused = false;            // the full-screen window is inactive: no steps run
-    bool fullScreenActive = false;  // created full screen: losing the focus pauses
     bool quitPosted = false;        // the next pass ends the loop
     Stopwatch programWatch;         // started before start-up; only for the trace
     Stopwatch frameWatch;           // restarted at the start of every step
