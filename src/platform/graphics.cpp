@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/graphics_backend.h"
@@ -32,33 +33,108 @@ bool deviceExists = false;
 bool frameOpen = false;
 int liveTextures = 0;
 
-// x / 255 rounded to nearest, exact for 0 <= x <= 65535 + 255.
-inline std::uint32_t Div255(std::uint32_t x) {
+// Four pixels at a time, or the channels of two pixels widened to 16 bits each, so
+// that one instruction works on many channels. GCC and Clang vector extensions.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using Halves2 = std::uint64_t __attribute__((vector_size(16)));
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+constexpr std::uint32_t AlphaBits = 0xFF000000;
+
+inline Pixels4 Load4(const std::uint32_t* p) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void Store4(std::uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+
+inline Lanes8 Low(Pixels4 p) {
+    return (Lanes8)__builtin_shufflevector((Bytes16)p, Bytes16{}, 0, 16, 1, 16, 2, 16, 3, 16, 4,
+                                           16, 5, 16, 6, 16, 7, 16);
+}
+
+inline Lanes8 High(Pixels4 p) {
+    return (Lanes8)__builtin_shufflevector((Bytes16)p, Bytes16{}, 8, 16, 9, 16, 10, 16, 11, 16, 12,
+                                           16, 13, 16, 14, 16, 15, 16);
+}
+
+// Every lane holds at most 255 here, so keeping the low bytes loses nothing.
+inline Pixels4 Pack(Lanes8 low, Lanes8 high) {
+    return (Pixels4)__builtin_shufflevector((Bytes16)low, (Bytes16)high, 0, 2, 4, 6, 8, 10, 12, 14,
+                                            16, 18, 20, 22, 24, 26, 28, 30);
+}
+
+// x / 255 rounded to nearest in every lane, exact for 0 <= x <= 255 * 255: the sums
+// below stay under 65536.
+inline Lanes8 Div255(Lanes8 x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
 
-// The tint applied to one source pixel: every channel multiplied as a fraction of 255.
-inline std::uint32_t ApplyTint(std::uint32_t s, std::uint32_t t) {
-    std::uint32_t a = Div255((s >> 24) * (t >> 24));
-    std::uint32_t r = Div255(((s >> 16) & 0xFF) * ((t >> 16) & 0xFF));
-    std::uint32_t g = Div255(((s >> 8) & 0xFF) * ((t >> 8) & 0xFF));
-    std::uint32_t b = Div255((s & 0xFF) * (t & 0xFF));
-    return (a << 24) | (r << 16) | (g << 8) | b;
+// The tint applied to four source pixels: every channel multiplied as a fraction of
+// 255. tint holds the tint's channels for two pixels.
+inline Pixels4 ApplyTint(Pixels4 s, Lanes8 tint) {
+    return Pack(Div255(Low(s) * tint), Div255(High(s) * tint));
 }
 
-// source · alpha + destination · (1 − alpha), two channels at a time. Each 16-bit
-// lane holds at most 255 · 255 + 383, so lanes never carry into each other.
-inline std::uint32_t Blend(std::uint32_t s, std::uint32_t d) {
-    std::uint32_t a = s >> 24;
-    if (a == 0) return d;
-    if (a == 255) return s;
-    std::uint32_t na = 255 - a;
-    std::uint32_t rb = (s & 0x00FF00FF) * a + (d & 0x00FF00FF) * na + 0x00800080;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
-    std::uint32_t g = ((s >> 8) & 0xFF) * a + ((d >> 8) & 0xFF) * na + 0x80;
-    g = ((g + (g >> 8)) >> 8) & 0xFF;
-    return 0xFF000000 | rb | (g << 8);
+// source · alpha + destination · (1 − alpha) for the channels of two pixels.
+inline Lanes8 Mix(Lanes8 s, Lanes8 d) {
+    const Lanes8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
+    return Div255(s * a + d * (255 - a));
+}
+
+// Four source pixels over four screen pixels. A fully transparent source pixel leaves
+// the screen pixel as it was, alpha included; any other result is opaque.
+inline Pixels4 Blend(Pixels4 s, Pixels4 d) {
+    const Pixels4 alpha = s & AlphaBits;
+    const Halves2 pairs = (Halves2)alpha;
+    if ((pairs[0] | pairs[1]) == 0) return d;
+    if ((pairs[0] & pairs[1]) == 0xFF000000FF000000) return s;
+    const Pixels4 mixed = Pack(Mix(Low(s), Low(d)), Mix(High(s), High(d)));
+    return mixed | ((Pixels4)(alpha != 0) & AlphaBits);
+}
+
+// A row shorter than four pixels, or the end of one, goes through a copy so that no
+// read or write leaves the row.
+template <typename Step>
+void ForEachFour(std::size_t count, Step step) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) step(i, 4);
+    if (i < count) step(i, count - i);
+}
+
+void TintRow(const std::uint32_t* source, std::uint32_t* out, std::size_t count,
+             std::uint32_t tint) {
+    const Lanes8 channels = Low(Pixels4{tint, tint, tint, tint});
+    ForEachFour(count, [&](std::size_t i, std::size_t n) {
+        if (n == 4) {
+            Store4(out + i, ApplyTint(Load4(source + i), channels));
+            return;
+        }
+        std::uint32_t part[4] = {};
+        std::memcpy(part, source + i, n * sizeof part[0]);
+        Store4(part, ApplyTint(Load4(part), channels));
+        std::memcpy(out + i, part, n * sizeof part[0]);
+    });
+}
+
+void BlendRow(const std::uint32_t* source, std::uint32_t* screen, std::size_t count) {
+    ForEachFour(count, [&](std::size_t i, std::size_t n) {
+        if (n == 4) {
+            Store4(screen + i, Blend(Load4(source + i), Load4(screen + i)));
+            return;
+        }
+        std::uint32_t from[4] = {};
+        std::uint32_t to[4] = {};
+        std::memcpy(from, source + i, n * sizeof from[0]);
+        std::memcpy(to, screen + i, n * sizeof to[0]);
+        Store4(to, Blend(Load4(from), Load4(to)));
+        std::memcpy(screen + i, to, n * sizeof to[0]);
+    });
 }
 
 // Pixels covered by the screen interval [a, b): those whose centre lies inside.
@@ -87,62 +163,62 @@ bool MapAxis(double origin, double scale, int u0, int u1, int limit, int texture
 }
 
 // Draws source texels [u0, u1) x [v0, v1) placed by screen = origin + scale * texel.
+// Texels outside the image are gathered as transparent black, which blends to nothing.
 void DrawAxisAligned(const TextureImage& image, double originX, double originY, double scaleX,
                      double scaleY, int u0, int v0, int u1, int v1) {
     thread_local std::vector<int> columns;
     thread_local std::vector<int> rows;
+    thread_local std::vector<std::uint32_t> line;
+    const std::uint32_t tint = Tint;
+    if ((tint & AlphaBits) == 0) return;  // every tinted texel would be transparent
     int firstX = 0;
     int firstY = 0;
     if (!MapAxis(originX, scaleX, u0, u1, ScreenWidth, image.width, firstX, columns)) return;
     if (!MapAxis(originY, scaleY, v0, v1, ScreenHeight, image.height, firstY, rows)) return;
 
-    const std::uint32_t tint = Tint;
     const bool plain = tint == 0xFFFFFFFF;
-    const bool opaqueTint = (tint >> 24) == 0xFF;
-    std::uint32_t* out = backBuffer.data();
     const size_t width = columns.size();
+    // At scale 1 each screen row reads a run of texels straight from the image.
+    bool direct = columns[0] >= 0;
+    for (size_t i = 1; direct && i < width; ++i)
+        direct = columns[i] == columns[0] + static_cast<int>(i);
+    line.resize(width);
+
+    std::uint32_t* out = backBuffer.data();
+    int tintedRow = -1;  // the image row whose texels line holds
     for (size_t j = 0; j < rows.size(); ++j) {
         if (rows[j] < 0) continue;
         const std::uint32_t* src = image.pixels.data() + static_cast<size_t>(rows[j]) * image.width;
         std::uint32_t* dst = out + static_cast<size_t>(firstY + static_cast<int>(j)) * ScreenWidth + firstX;
-        if (plain) {
-            for (size_t i = 0; i < width; ++i) {
-                int u = columns[i];
-                if (u >= 0) dst[i] = Blend(src[u], dst[i]);
-            }
-        } else if (opaqueTint || tint == 0x00000000) {
-            for (size_t i = 0; i < width; ++i) {
-                int u = columns[i];
-                if (u >= 0) dst[i] = Blend(ApplyTint(src[u], tint), dst[i]);
-            }
-        } else {
-            // A translucent tint over an image that is often one colour (the black
-            // image of fades): reuse the last tinted texel while it repeats.
-            bool haveLast = false;
-            std::uint32_t lastSource = 0;
-            std::uint32_t lastTinted = 0;
-            for (size_t i = 0; i < width; ++i) {
-                int u = columns[i];
-                if (u < 0) continue;
-                std::uint32_t s = src[u];
-                if (!haveLast || s != lastSource) {
-                    haveLast = true;
-                    lastSource = s;
-                    lastTinted = ApplyTint(s, tint);
-                }
-                dst[i] = Blend(lastTinted, dst[i]);
+        if (direct && plain) {
+            BlendRow(src + columns[0], dst, width);
+            continue;
+        }
+        // Magnified images repeat each row, the black image of fades most of all.
+        if (rows[j] != tintedRow) {
+            tintedRow = rows[j];
+            if (direct) {
+                TintRow(src + columns[0], line.data(), width, tint);
+            } else {
+                for (size_t i = 0; i < width; ++i) line[i] = columns[i] >= 0 ? src[columns[i]] : 0;
+                if (!plain) TintRow(line.data(), line.data(), width, tint);
             }
         }
+        BlendRow(line.data(), dst, width);
     }
 }
 
 // Draws the whole image by the inverse of an affine map from texels to screen:
-// screen = m * texel + offset.
+// screen = m * texel + offset. Each screen row gathers the texels under its pixel
+// centres, four at a time, transparent black where the centre misses the image.
 void DrawAffine(const TextureImage& image, float m00, float m01, float m10, float m11, float offX,
                 float offY) {
+    thread_local std::vector<std::uint32_t> line;
     const float det = m00 * m11 - m01 * m10;
     if (det == 0.0f) return;
     const float i00 = m11 / det, i01 = -m01 / det, i10 = -m10 / det, i11 = m00 / det;
+    const std::uint32_t tint = Tint;
+    if ((tint & AlphaBits) == 0) return;  // every tinted texel would be transparent
 
     const float w = static_cast<float>(image.width);
     const float h = static_cast<float>(image.height);
@@ -160,22 +236,31 @@ void DrawAffine(const TextureImage& image, float m00, float m01, float m10, floa
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     CoveredPixels(minX, maxX, ScreenWidth, x0, x1);
     CoveredPixels(minY, maxY, ScreenHeight, y0, y1);
+    if (x1 <= x0) return;
+    const size_t span = static_cast<size_t>(x1 - x0);
+    line.resize((span + 3) & ~size_t{3});
 
-    const std::uint32_t tint = Tint;
+    const Floats4 steps = {0.0f, 1.0f, 2.0f, 3.0f};
+    const std::uint32_t* pixels = image.pixels.data();
+    const std::uint32_t stride = static_cast<std::uint32_t>(image.width);
     for (int py = y0; py < y1; ++py) {
-        std::uint32_t* dst = backBuffer.data() + static_cast<size_t>(py) * ScreenWidth;
         const float dy = static_cast<float>(py) + 0.5f - offY;
-        for (int px = x0; px < x1; ++px) {
-            const float dx = static_cast<float>(px) + 0.5f - offX;
-            const float u = i00 * dx + i01 * dy;
-            const float v = i10 * dx + i11 * dy;
-            if (u < 0.0f || v < 0.0f || u >= w || v >= h) continue;
-            const int tu = std::min(static_cast<int>(u), image.width - 1);
-            const int tv = std::min(static_cast<int>(v), image.height - 1);
-            std::uint32_t s = image.pixels[static_cast<size_t>(tv) * image.width + tu];
-            if (tint != 0xFFFFFFFF) s = ApplyTint(s, tint);
-            dst[px] = Blend(s, dst[px]);
+        const float uRow = i01 * dy;
+        const float vRow = i11 * dy;
+        for (size_t k = 0; k < span; k += 4) {
+            const Floats4 dx = static_cast<float>(x0 + static_cast<int>(k)) + steps + 0.5f - offX;
+            const Floats4 u = i00 * dx + uRow;
+            const Floats4 v = i10 * dx + vRow;
+            const Ints4 inside = (u >= 0.0f) & (v >= 0.0f) & (u < w) & (v < h);
+            // Masked lanes become 0 before converting; in the others u < w and v < h
+            // keep the truncated texel inside the image.
+            const Ints4 tu = __builtin_convertvector((Floats4)((Ints4)u & inside), Ints4);
+            const Ints4 tv = __builtin_convertvector((Floats4)((Ints4)v & inside), Ints4);
+            const Pixels4 at = (Pixels4)tv * stride + (Pixels4)tu;
+            for (int q = 0; q < 4; ++q) line[k + q] = pixels[at[q]] & static_cast<std::uint32_t>(inside[q]);
         }
+        if (tint != 0xFFFFFFFF) TintRow(line.data(), line.data(), span, tint);
+        BlendRow(line.data(), backBuffer.data() + static_cast<size_t>(py) * ScreenWidth + x0, span);
     }
 }
 

@@ -1,0 +1,1 @@
+# Tests of the screens content (see tests/CMakeLists.txt)

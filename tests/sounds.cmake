@@ -1,0 +1,1 @@
+# Tests of the sounds content (see tests/CMakeLists.txt)

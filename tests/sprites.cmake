@@ -1,0 +1,1 @@
+# Tests of the sprites content (see tests/CMakeLists.txt)

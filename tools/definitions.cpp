@@ -1,0 +1,151 @@
+// definitions.cpp - the tile and monster compilers.
+#include "definitions.h"
+
+#include <optional>
+
+#include "source_text.h"
+
+namespace {
+
+DefinitionTable built;
+
+constexpr std::int64_t I32Min = -2147483648LL;
+constexpr std::int64_t I32Max = 2147483647LL;
+
+// Image names become paths under tiles/ or monsters/: a plain file name that the
+// pictures stage has written, and short enough for the readers' 508-byte limit.
+bool CheckImages(BuildContext& context, const KeyValueSource& source, const std::string& field,
+                 const std::vector<std::string>& names, const std::string& folder) {
+    bool ok = true;
+    const int line = source.fields.at(field).line;
+    for (const std::string& name : names) {
+        if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos || name.size() > 507) {
+            context.Error(source.file, line, "'" + name + "' is not a plain image file name");
+            ok = false;
+        } else if (!std::filesystem::is_regular_file(context.out / folder / name)) {
+            context.Error(source.file, line, "no picture '" + folder + "/" + name + "' was built");
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool CompileTile(BuildContext& context, const std::filesystem::path& file, DefinitionTable& table) {
+    KeyValueSource s;
+    if (!ReadKeyValueSource(context, file, s)) return false;
+    const int before = context.errors;
+    RejectUnknownFields(context, s,
+                        {"id", "kind", "passable", "walkSpeed", "ice", "pushable", "smashable", "blocksStare",
+                         "blocksShots", "opacity", "frameDelay", "frames"});
+    auto id = RequireInt(context, s, "id", I32Min, I32Max);
+    auto kind = RequireInt(context, s, "kind", I32Min, I32Max);
+    auto passable = RequireInt(context, s, "passable", 0, 1);
+    auto walkSpeed = RequireInt(context, s, "walkSpeed", I32Min, I32Max);
+    auto ice = RequireInt(context, s, "ice", 0, 1);
+    auto pushable = RequireInt(context, s, "pushable", 0, 1);
+    auto smashable = RequireInt(context, s, "smashable", 0, 1);
+    auto blocksStare = RequireInt(context, s, "blocksStare", 0, 1);
+    auto blocksShots = RequireInt(context, s, "blocksShots", 0, 1);
+    auto opacity = RequireInt(context, s, "opacity", 0, 100);
+    auto frameDelay = RequireInt(context, s, "frameDelay", 0, I32Max);
+    auto frames = RequireList(context, s, "frames");
+    if (context.errors != before) return false;
+    if (*id == 0) {
+        context.Error(file, s.fields["id"].line, "id 0 means an empty cell in maps");
+        return false;
+    }
+    if (!CheckImages(context, s, "frames", *frames, "tiles")) return false;
+
+    std::vector<std::uint8_t> out;
+    PutI32(out, *opacity);
+    PutI32(out, *frameDelay);
+    PutU8(out, static_cast<std::uint8_t>(*blocksStare));
+    PutU8(out, static_cast<std::uint8_t>(*blocksShots));
+    PutU8(out, static_cast<std::uint8_t>(*smashable));
+    PutU8(out, static_cast<std::uint8_t>(*pushable));
+    PutU8(out, static_cast<std::uint8_t>(*ice));
+    PutI32(out, *walkSpeed);
+    PutI32(out, *id);
+    PutI32(out, *kind);
+    PutU8(out, static_cast<std::uint8_t>(*passable));
+    PutI32(out, static_cast<std::int32_t>(frames->size()));
+    for (const std::string& name : *frames) PutName(out, name);
+
+    const std::string stem = file.stem().string();
+    table.tiles.push_back({stem, *id, *kind, *passable != 0, *pushable != 0, static_cast<int>(frames->size())});
+    return context.WriteOutput("tiles/" + stem + ".til", out);
+}
+
+constexpr const char* MonsterLists[8] = {"awakeDown", "awakeUp",   "awakeSide",  "asleepDown",
+                                         "asleepSide", "asleepUp", "shotImages", "dyingImages"};
+
+bool CompileMonster(BuildContext& context, const std::filesystem::path& file, DefinitionTable& table) {
+    KeyValueSource s;
+    if (!ReadKeyValueSource(context, file, s)) return false;
+    const int before = context.errors;
+    std::vector<std::string> known = {"id", "kind", "attack", "awake", "undirected", "freezable"};
+    known.insert(known.end(), std::begin(MonsterLists), std::end(MonsterLists));
+    RejectUnknownFields(context, s, known);
+    auto id = RequireInt(context, s, "id", I32Min, I32Max);
+    auto kind = RequireInt(context, s, "kind", I32Min, I32Max);
+    auto attack = RequireInt(context, s, "attack", I32Min, I32Max);
+    auto awake = RequireInt(context, s, "awake", 0, 1);
+    auto undirected = RequireInt(context, s, "undirected", 0, 1);
+    auto freezable = RequireInt(context, s, "freezable", 0, 1);
+    std::optional<std::vector<std::string>> lists[8];
+    for (int i = 0; i < 8; ++i) lists[i] = RequireList(context, s, MonsterLists[i]);
+    if (context.errors != before) return false;
+    if (*id == 0) {
+        context.Error(file, s.fields["id"].line, "id 0 means an empty cell in maps");
+        return false;
+    }
+    bool imagesOk = true;
+    for (int i = 0; i < 8; ++i) imagesOk = CheckImages(context, s, MonsterLists[i], *lists[i], "monsters") && imagesOk;
+    if (!imagesOk) return false;
+
+    std::vector<std::uint8_t> out;
+    PutU8(out, static_cast<std::uint8_t>(*awake));
+    PutU8(out, static_cast<std::uint8_t>(*undirected));
+    PutU8(out, static_cast<std::uint8_t>(*freezable));
+    PutI32(out, *attack);
+    PutI32(out, *kind);
+    PutI32(out, *id);
+    for (int i = 0; i < 8; ++i) {
+        PutI32(out, static_cast<std::int32_t>(lists[i]->size()));
+        for (const std::string& name : *lists[i]) PutName(out, name);
+    }
+
+    const std::string stem = file.stem().string();
+    table.monsters.push_back({stem, *id, *kind, *attack, *undirected != 0, *freezable != 0, *awake != 0});
+    return context.WriteOutput("monsters/" + stem + ".mon", out);
+}
+
+}  // namespace
+
+const TileKindInfo* DefinitionTable::FindTile(const std::string& nameOrId) const {
+    const auto id = ParseInteger(nameOrId);
+    for (const TileKindInfo& t : tiles) {
+        if (id ? t.id == *id : t.name == nameOrId) return &t;
+    }
+    return nullptr;
+}
+
+const MonsterKindInfo* DefinitionTable::FindMonster(const std::string& nameOrId) const {
+    const auto id = ParseInteger(nameOrId);
+    for (const MonsterKindInfo& m : monsters) {
+        if (id ? m.id == *id : m.name == nameOrId) return &m;
+    }
+    return nullptr;
+}
+
+bool CompileDefinitions(BuildContext& context, DefinitionTable& table) {
+    table = DefinitionTable{};
+    bool ok = true;
+    for (const auto& file : context.Sources("tiles", ".tile")) ok = CompileTile(context, file, table) && ok;
+    for (const auto& file : context.Sources("monsters", ".monster")) ok = CompileMonster(context, file, table) && ok;
+    return ok;
+}
+
+bool BuildDefinitions(BuildContext& context) { return CompileDefinitions(context, built); }
+
+const DefinitionTable& BuiltDefinitions() { return built; }

@@ -1,0 +1,3 @@
+set(SCREEN_SOURCES
+  pictures/screens.cpp
+)

@@ -1,0 +1,3 @@
+// screens.cpp - (being written)
+#include "pictures/pictures.h"
+bool BuildScreens(BuildContext&) { return true; }

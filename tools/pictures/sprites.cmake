@@ -1,0 +1,3 @@
+set(SPRITE_SOURCES
+  pictures/sprites.cpp
+)

@@ -1,0 +1,3 @@
+// sprites.cpp - (being written)
+#include "pictures/pictures.h"
+bool BuildSprites(BuildContext&) { return true; }

@@ -1,0 +1,3 @@
+// songs.cpp - the songs stage (being written).
+#include "builder.h"
+bool BuildSongs(BuildContext&) { return true; }

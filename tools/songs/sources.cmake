@@ -1,0 +1,3 @@
+set(SONG_SOURCES
+  songs/songs.cpp
+)

@@ -1,0 +1,3 @@
+set(SOUND_SOURCES
+  sounds/sounds.cpp
+)
