@@ -12,6 +12,7 @@
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/paths.h"
+#include "game_tree.h"
 #include "test_support.h"
 
 namespace {
@@ -155,6 +156,7 @@ TEST_F(MainLoopTest, APressWaitingWhenTheModeChangesIsDropped) {
 
 TEST_F(MainLoopTest, TheEntrySequenceRunsToAQuitAndReleasesEverything) {
     const std::string dir = MakeWorkDir("entry");
+    WriteGameTree(dir);
     SetProgramDirectory(dir);
     std::vector<std::uint8_t> options(OptionsFileSize, 0);
     options[0] = 2;  // no sound
@@ -166,6 +168,7 @@ TEST_F(MainLoopTest, TheEntrySequenceRunsToAQuitAndReleasesEverything) {
     EXPECT_EQ(Lives, 3);
     EXPECT_FALSE(FullScreenActive);
     EXPECT_FALSE(BeginFrame());  // graphics released
+    EXPECT_EQ(LiveTextureCount(), 0);
     EXPECT_TRUE(MessageBoxesShown().empty());
     EXPECT_EQ(ReadBytes(dir + "options.cfg"), options);
 }

@@ -7,7 +7,8 @@
 #include <iterator>
 
 void BuildContext::Error(const std::filesystem::path& file, int line, const std::string& message) {
-    std::fprintf(stderr, "%s:%d: error: %s\n", file.string().c_str(), line, message.c_str());
+    messages.push_back(file.string() + ":" + std::to_string(line) + ": error: " + message);
+    std::fprintf(stderr, "%s\n", messages.back().c_str());
     ++errors;
 }
 

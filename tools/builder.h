@@ -14,6 +14,7 @@ struct BuildContext {
     std::filesystem::path sheets;  // where contact sheets go; empty: none are made
     std::set<std::string> inputs;  // every source read, for the build's dependency file
     int errors = 0;
+    std::vector<std::string> messages;  // every error reported, as printed
 
     // Reports "file:line: error: message" on stderr and fails the build.
     void Error(const std::filesystem::path& file, int line, const std::string& message);

@@ -5,5 +5,10 @@
 std::int32_t GameMode = ModeStart;
 bool FullRedraw = false;
 std::int32_t Lives = 5;
+std::string LevelPath;
+std::string StageSong = "stagemusic";
+bool BossLevel = false;
+bool BossReached = false;
+std::int32_t BossPhase = 0;
 
 bool ModeStep() { return true; }

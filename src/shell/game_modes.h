@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum GameModeNumber : std::int32_t {
     ModeStart = 0,       // changes to the title at once
@@ -23,6 +24,11 @@ enum GameModeNumber : std::int32_t {
 extern std::int32_t GameMode;  // the mode whose frame ModeStep runs
 extern bool FullRedraw;        // the next frame clears and redraws the whole screen
 extern std::int32_t Lives;     // lives left in the game being played
+extern std::string LevelPath;  // full path of the map of the level being played
+extern std::string StageSong;  // the floor's song: "stagemusic" or "stagemusic2"
+extern bool BossLevel;         // the level being played is the boss level
+extern bool BossReached;       // the boss fight has begun: a restart loads "BossBackup.map"
+extern std::int32_t BossPhase; // stage of the boss sequence
 
 // One frame of the current mode, called by the main loop once per period. False
 // when the program is to end.

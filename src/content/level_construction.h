@@ -1,0 +1,11 @@
+// level_construction.h - building the level from a map file: header, three tile
+// layers, blocks from pushable tiles, counters, animated cells, then the monsters.
+#pragma once
+
+#include <string>
+
+// Clears the level and builds it from the map at path. False, with the level left
+// cleared, when the file cannot be read, ends early, names a tile or monster kind
+// that does not exist (after its "Nooooo!!" box), or places the hero or a monster's
+// facing outside what the game can play.
+bool LoadMap(const std::string& path);

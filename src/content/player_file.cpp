@@ -1,0 +1,63 @@
+// player_file.cpp - reading and writing "player.dat".
+#include "content/player_file.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+#include "shell/paths.h"
+
+std::vector<PlayerRecord> PlayerList;
+std::int32_t CurrentPlayer = -1;
+
+static_assert(sizeof(PlayerRecord) == PlayerRecordSize, "records are stored byte for byte");
+
+namespace {
+
+constexpr const char* PlayerFileName = "player.dat";
+
+std::string FieldText(const char* field, std::size_t size) {
+    return std::string(field, strnlen(field, size - 1));
+}
+
+}  // namespace
+
+void LoadPlayers() {
+    PlayerList.clear();
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFileBytes(FullPath(PlayerFileName), bytes)) return;
+    for (std::size_t at = 0; at + PlayerRecordSize <= bytes.size(); at += PlayerRecordSize) {
+        PlayerRecord record;
+        std::memcpy(&record, bytes.data() + at, PlayerRecordSize);
+        PlayerList.push_back(record);
+    }
+}
+
+void SavePlayers() {
+    std::vector<std::uint8_t> bytes(PlayerList.size() * PlayerRecordSize);
+    if (!PlayerList.empty()) std::memcpy(bytes.data(), PlayerList.data(), bytes.size());
+    WriteFileAtomically(FullPath(PlayerFileName), bytes.data(), bytes.size());
+}
+
+std::string PlayerName(const PlayerRecord& record) { return FieldText(record.name, PlayerNameBytes); }
+
+bool IsPlainMapName(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos || name.size() < 4 || name.compare(name.size() - 4, 4, ".map") != 0) {
+        return false;
+    }
+    return IsRegularFile(FullPath("maps/" + name));
+}
+
+std::string PlayerLevel(const PlayerRecord& record) {
+    const std::size_t length = strnlen(record.level, PlayerLevelBytes);
+    if (length == PlayerLevelBytes) return FirstLevel;  // not terminated
+    const std::string level(record.level, length);
+    return IsPlainMapName(level) ? level : FirstLevel;
+}
+
+bool SetRecordField(char* field, std::size_t size, const std::string& text) {
+    if (text.size() >= size) return false;
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), text.size());
+    return true;
+}

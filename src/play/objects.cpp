@@ -1,0 +1,11 @@
+// objects.cpp - construction of the objects of play.
+#include "play/objects.h"
+
+Monster::Monster(std::int32_t definitionIndex, std::int32_t column, std::int32_t row) : definition(definitionIndex) {
+    x = prevX = homeX = column * 32;
+    y = prevY = homeY = row * 32;
+    speed = 2;
+    role = 0;
+    sliding = 0;
+    moving = 0;
+}

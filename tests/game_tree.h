@@ -1,0 +1,17 @@
+// game_tree.h - small complete game trees for tests: the fixture tile and monster
+// kinds and levels compiled from tests/fixtures/content, every picture start-up
+// loads, every sound and song.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The picture files start-up loads, relative to the game directory.
+std::vector<std::string> StartUpPictureNames();
+
+// Writes the whole tree into dir (which ends in "/"). Pictures are tiny and each
+// has a colour of its own.
+void WriteGameTree(const std::string& dir);
+
+// The bytes of a compiled fixture level (tests/fixtures/content/maps/NAME.level).
+std::vector<unsigned char> FixtureMap(const std::string& dir, const std::string& name);
