@@ -1,0 +1,2 @@
+// hud.cpp - the panel beside the playfield.
+#include "screens/hud.h"

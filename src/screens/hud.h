@@ -1,0 +1,2 @@
+// hud.h - the panel beside the playfield.
+#pragma once

@@ -1,0 +1,2 @@
+// text.cpp - lettering from letter images.
+#include "screens/text.h"

@@ -1,0 +1,2 @@
+// text.h - lettering from letter images.
+#pragma once

@@ -1,0 +1,1 @@
+# Path finding tests (see tests/CMakeLists.txt)

@@ -1,0 +1,1 @@
+# Text and HUD tests (see tests/CMakeLists.txt)
