@@ -160,4 +160,22 @@ TEST_F(BuilderTest, BrokenDefinitionsFailTheBuild) {
     }
 }
 
+TEST_F(BuilderTest, TwoKindsWithOneIdFailTheBuild) {
+    BuildContext twice;
+    twice.assets = dir + "assets";
+    twice.out = context.out;
+    fs::create_directories(twice.assets / "tiles");
+    const std::string tile =
+        "id = 5\nkind = 1\npassable = 1\nwalkSpeed = 2\nice = 0\npushable = 0\nsmashable = 0\nblocksStare = 0\n"
+        "blocksShots = 0\nopacity = 100\nframeDelay = 0\nframes = floor.png\n";
+    for (const char* name : {"first.tile", "second.tile"}) {
+        WriteBytes((twice.assets / "tiles" / name).string(), std::vector<std::uint8_t>(tile.begin(), tile.end()));
+    }
+    DefinitionTable t;
+    EXPECT_FALSE(CompileDefinitions(twice, t));
+    ASSERT_EQ(twice.messages.size(), 1u);
+    EXPECT_NE(twice.messages[0].find("second.tile:1: error: id 5 is also the id of 'first'"), std::string::npos)
+        << twice.messages[0];
+}
+
 }  // namespace

@@ -67,6 +67,14 @@ struct TestMap {
     }
 };
 
+std::size_t FixtureSourceCount(const std::string& folder, const std::string& suffix) {
+    std::size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZINDLE_FIXTURE_DIR) / "content" / folder)) {
+        if (entry.path().extension() == suffix) ++count;
+    }
+    return count;
+}
+
 class GameTreeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -111,8 +119,8 @@ using StartUpTest = GameTreeTest;
 TEST_F(StartUpTest, ACompleteTreeStartsWithoutAMessageAndShutsDownClean) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(MessageBoxesShown().empty());
-    EXPECT_EQ(TileDefinitions.size(), 11u);
-    EXPECT_EQ(MonsterDefinitions.size(), 6u);
+    EXPECT_EQ(TileDefinitions.size(), FixtureSourceCount("tiles", ".tile"));
+    EXPECT_EQ(MonsterDefinitions.size(), FixtureSourceCount("monsters", ".monster"));
     EXPECT_EQ(TileDefinitions[static_cast<std::size_t>(Level.bridgeAcross)].id, 81351076);
     EXPECT_EQ(TileDefinitions[static_cast<std::size_t>(Level.bridgeAlong)].id, 81330736);
     ASSERT_EQ(Hero.leftFrames.size(), 8u);

@@ -94,3 +94,18 @@ void WriteGameTree(const std::string& dir) {
 std::vector<unsigned char> FixtureMap(const std::string& dir, const std::string& name) {
     return ReadBytes(dir + "maps/" + name + ".map");
 }
+
+std::string CompileLevelText(const std::string& dir, const std::string& name, const std::string& text) {
+    BuildContext context;
+    context.assets = FixtureContent;
+    context.out = dir;
+    DefinitionTable table;
+    EXPECT_TRUE(CompileDefinitions(context, table)) << ::testing::PrintToString(context.messages);
+    const std::string source = dir + name + ".level";
+    WriteBytes(source, std::vector<std::uint8_t>(text.begin(), text.end()));
+    LevelSource level;
+    EXPECT_TRUE(CompileLevelSource(context, source, table, level)) << ::testing::PrintToString(context.messages);
+    const std::string path = dir + "maps/" + name + ".map";
+    WriteBytes(path, level.map);
+    return path;
+}

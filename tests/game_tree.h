@@ -13,5 +13,9 @@ std::vector<std::string> StartUpPictureNames();
 // has a colour of its own.
 void WriteGameTree(const std::string& dir);
 
+// Compiles level source text (tools/maps.h) against the fixture kinds, writes the
+// map into dir/maps/NAME.map and returns its path. Fails the test on any error.
+std::string CompileLevelText(const std::string& dir, const std::string& name, const std::string& text);
+
 // The bytes of a compiled fixture level (tests/fixtures/content/maps/NAME.level).
 std::vector<unsigned char> FixtureMap(const std::string& dir, const std::string& name);

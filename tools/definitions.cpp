@@ -143,6 +143,24 @@ bool CompileDefinitions(BuildContext& context, DefinitionTable& table) {
     bool ok = true;
     for (const auto& file : context.Sources("tiles", ".tile")) ok = CompileTile(context, file, table) && ok;
     for (const auto& file : context.Sources("monsters", ".monster")) ok = CompileMonster(context, file, table) && ok;
+    // The game takes the first kind with an id: a second one would never be seen.
+    for (std::size_t i = 0; i < table.tiles.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (table.tiles[i].id != table.tiles[j].id) continue;
+            context.Error(context.assets / "tiles" / (table.tiles[i].name + ".tile"), 1,
+                          "id " + std::to_string(table.tiles[i].id) + " is also the id of '" + table.tiles[j].name + "'");
+            ok = false;
+        }
+    }
+    for (std::size_t i = 0; i < table.monsters.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (table.monsters[i].id != table.monsters[j].id) continue;
+            context.Error(context.assets / "monsters" / (table.monsters[i].name + ".monster"), 1,
+                          "id " + std::to_string(table.monsters[i].id) + " is also the id of '" +
+                              table.monsters[j].name + "'");
+            ok = false;
+        }
+    }
     return ok;
 }
 

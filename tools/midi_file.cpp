@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,12 @@ std::vector<std::uint8_t> EncodeMidi(const MidiSong& song) {
     PutVariable(tempo, 0);
     tempo.insert(tempo.end(), {0xFF, 0x51, 0x03});
     PutBig(tempo, song.microsecondsPerBeat, 3);
+    if (song.meterTop != 0) {
+        std::uint8_t power = 0;
+        while ((1u << power) < song.meterBottom && power < 7) ++power;
+        PutVariable(tempo, 0);
+        tempo.insert(tempo.end(), {0xFF, 0x58, 0x04, song.meterTop, power, 24, 8});
+    }
     PutVariable(tempo, end);
     tempo.insert(tempo.end(), {0xFF, 0x2F, 0x00});
     PutChunk(out, "MTrk", tempo);
@@ -61,6 +68,14 @@ std::vector<std::uint8_t> EncodeMidi(const MidiSong& song) {
         std::vector<Event> events;
         events.push_back({0, 0, static_cast<std::uint8_t>(0xC0 | ch), track.program, 0});
         events.push_back({0, 0, static_cast<std::uint8_t>(0xB0 | ch), 7, track.volume});
+        const std::pair<int, std::uint8_t> controllers[] = {
+            {track.pan, 10}, {track.reverb, 91}, {track.chorus, 93}};
+        for (const auto& [value, controller] : controllers) {
+            if (value >= 0 && value <= 127) {
+                events.push_back({0, 0, static_cast<std::uint8_t>(0xB0 | ch), controller,
+                                  static_cast<std::uint8_t>(value)});
+            }
+        }
         for (const MidiNote& note : track.notes) {
             events.push_back({note.startTick, 2, static_cast<std::uint8_t>(0x90 | ch), note.key, note.velocity});
             events.push_back({note.startTick + note.lengthTicks, 1, static_cast<std::uint8_t>(0x80 | ch), note.key, 0});
@@ -69,6 +84,12 @@ std::vector<std::uint8_t> EncodeMidi(const MidiSong& song) {
             return std::tie(a.tick, a.order) < std::tie(b.tick, b.order);
         });
         std::vector<std::uint8_t> body;
+        if (!track.name.empty()) {
+            PutVariable(body, 0);
+            body.insert(body.end(), {0xFF, 0x03});
+            PutVariable(body, static_cast<std::uint32_t>(track.name.size()));
+            body.insert(body.end(), track.name.begin(), track.name.end());
+        }
         std::uint32_t tick = 0;
         for (const Event& e : events) {
             PutVariable(body, e.tick - tick);

@@ -71,15 +71,7 @@ bool ReadMonsterLayer(ContentFile& file) {
                 m.moving = 1;
                 m.dir = m.patrolAxis == 0 ? Right : Down;
             }
-            if (!kind.shotImages.empty()) {
-                m.shot.image = kind.shotImages.front();
-                m.shot.speed = 4;
-                m.shot.burstFrames.clear();
-                for (int i = 0; i < 4; ++i) {
-                    m.shot.burstFrames.push_back(kind.attack == 3 ? Images.gsplat[i] : Images.nosplat);
-                }
-                m.shot.blockerKind = kind.attack;
-            }
+            SetUpMonsterShot(m);
             if (kind.kind == Mirror) {
                 Level.hasMirror = 1;
                 m.role = 2;
@@ -104,6 +96,16 @@ bool ReadMap(ContentFile& file) {
 }
 
 }  // namespace
+
+void SetUpMonsterShot(Monster& m) {
+    const MonsterDefinition& kind = MonsterDefinitions[static_cast<std::size_t>(m.definition)];
+    if (kind.shotImages.empty()) return;
+    m.shot.image = kind.shotImages.front();
+    m.shot.speed = 4;
+    m.shot.burstFrames.clear();
+    for (int i = 0; i < 4; ++i) m.shot.burstFrames.push_back(kind.attack == 3 ? Images.gsplat[i] : Images.nosplat);
+    m.shot.blockerKind = kind.attack;
+}
 
 bool LoadMap(const std::string& path) {
     ClearLevel();

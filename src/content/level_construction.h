@@ -4,8 +4,15 @@
 
 #include <string>
 
+#include "play/objects.h"
+
 // Clears the level and builds it from the map at path. False, with the level left
 // cleared, when the file cannot be read, ends early, names a tile or monster kind
 // that does not exist (after its "Nooooo!!" box), or places the hero or a monster's
 // facing outside what the game can play.
 bool LoadMap(const std::string& path);
+
+// Gives a monster the shot of its kind: the first shot picture, speed 4, the kind's
+// attack as blocker, and the spit or empty burst frames. Kinds without shot
+// pictures keep the shot the monster was made with.
+void SetUpMonsterShot(Monster& monster);

@@ -42,7 +42,10 @@ std::int32_t FindTileIndex(std::int32_t id) {
     return -1;
 }
 
-std::int32_t TileAlpha(const TileDefinition& tile) { return static_cast<std::int32_t>(tile.opacity * 2.555); }
+// The opacity constant is the single-precision 2.555 widened to double.
+std::int32_t TileAlpha(const TileDefinition& tile) {
+    return static_cast<std::int32_t>(tile.opacity * static_cast<double>(2.555f));
+}
 
 void ReleaseTileDefinitions() {
     for (TileDefinition& d : TileDefinitions) ReleaseImages(d.frames);

@@ -33,10 +33,10 @@ bool deviceExists = false;
 bool frameOpen = false;
 int liveTextures = 0;
 
-// Four pixels at a time, or the channels of two pixels widened to 16 bits each, so
-// that one instruction works on many channels. GCC and Clang vector extensions.
+// Four pixels at a time. Seen as eight 16-bit lanes, the pixels' blue and red bytes
+// are the low halves and green and alpha the high ones, so masking and shifting spread
+// them to one channel per lane with room for products. GCC and Clang vector extensions.
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
 using Halves2 = std::uint64_t __attribute__((vector_size(16)));
 using Floats4 = float __attribute__((vector_size(16)));
@@ -52,20 +52,10 @@ inline Pixels4 Load4(const std::uint32_t* p) {
 
 inline void Store4(std::uint32_t* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
 
-inline Lanes8 Low(Pixels4 p) {
-    return (Lanes8)__builtin_shufflevector((Bytes16)p, Bytes16{}, 0, 16, 1, 16, 2, 16, 3, 16, 4,
-                                           16, 5, 16, 6, 16, 7, 16);
-}
-
-inline Lanes8 High(Pixels4 p) {
-    return (Lanes8)__builtin_shufflevector((Bytes16)p, Bytes16{}, 8, 16, 9, 16, 10, 16, 11, 16, 12,
-                                           16, 13, 16, 14, 16, 15, 16);
-}
-
-// Every lane holds at most 255 here, so keeping the low bytes loses nothing.
-inline Pixels4 Pack(Lanes8 low, Lanes8 high) {
-    return (Pixels4)__builtin_shufflevector((Bytes16)low, (Bytes16)high, 0, 2, 4, 6, 8, 10, 12, 14,
-                                            16, 18, 20, 22, 24, 26, 28, 30);
+inline Lanes8 BlueRed(Pixels4 p) { return (Lanes8)p & 0xFF; }
+inline Lanes8 GreenAlpha(Pixels4 p) { return (Lanes8)p >> 8; }
+inline Pixels4 Join(Lanes8 blueRed, Lanes8 greenAlpha) {
+    return (Pixels4)(blueRed | (greenAlpha << 8));
 }
 
 // x / 255 rounded to nearest in every lane, exact for 0 <= x <= 255 * 255: the sums
@@ -75,31 +65,28 @@ inline Lanes8 Div255(Lanes8 x) {
     return (x + (x >> 8)) >> 8;
 }
 
-// The tint applied to four source pixels: every channel multiplied as a fraction of
-// 255. tint holds the tint's channels for two pixels.
-inline Pixels4 ApplyTint(Pixels4 s, Lanes8 tint) {
-    return Pack(Div255(Low(s) * tint), Div255(High(s) * tint));
+// The tint applied to four source pixels: every channel multiplied as a fraction of 255.
+inline Pixels4 ApplyTint(Pixels4 s, Pixels4 tint) {
+    return Join(Div255(BlueRed(s) * BlueRed(tint)), Div255(GreenAlpha(s) * GreenAlpha(tint)));
 }
 
-// source · alpha + destination · (1 − alpha) for the channels of two pixels.
-inline Lanes8 Mix(Lanes8 s, Lanes8 d) {
-    const Lanes8 a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7);
-    return Div255(s * a + d * (255 - a));
-}
-
-// Four source pixels over four screen pixels. A fully transparent source pixel leaves
-// the screen pixel as it was, alpha included; any other result is opaque.
+// Four source pixels over four screen pixels: source · alpha + screen · (1 − alpha).
+// A fully transparent source pixel leaves the screen pixel as it was, alpha included;
+// any other result is opaque.
 inline Pixels4 Blend(Pixels4 s, Pixels4 d) {
-    const Pixels4 alpha = s & AlphaBits;
+    const Pixels4 alpha = s >> 24;
     const Halves2 pairs = (Halves2)alpha;
     if ((pairs[0] | pairs[1]) == 0) return d;
-    if ((pairs[0] & pairs[1]) == 0xFF000000FF000000) return s;
-    const Pixels4 mixed = Pack(Mix(Low(s), Low(d)), Mix(High(s), High(d)));
+    if ((pairs[0] & pairs[1]) == 0x000000FF000000FF) return s;
+    const Lanes8 a = (Lanes8)(alpha | (alpha << 16));
+    const Lanes8 na = 255 - a;
+    const Pixels4 mixed = Join(Div255(BlueRed(s) * a + BlueRed(d) * na),
+                               Div255(GreenAlpha(s) * a + GreenAlpha(d) * na));
     return mixed | ((Pixels4)(alpha != 0) & AlphaBits);
 }
 
-// A row shorter than four pixels, or the end of one, goes through a copy so that no
-// read or write leaves the row.
+// Steps through count pixels four at a time. The last step may be shorter; the steps
+// take such a one through a copy so that no read or write leaves the row.
 template <typename Step>
 void ForEachFour(std::size_t count, Step step) {
     std::size_t i = 0;
@@ -109,7 +96,7 @@ void ForEachFour(std::size_t count, Step step) {
 
 void TintRow(const std::uint32_t* source, std::uint32_t* out, std::size_t count,
              std::uint32_t tint) {
-    const Lanes8 channels = Low(Pixels4{tint, tint, tint, tint});
+    const Pixels4 channels = {tint, tint, tint, tint};
     ForEachFour(count, [&](std::size_t i, std::size_t n) {
         if (n == 4) {
             Store4(out + i, ApplyTint(Load4(source + i), channels));
@@ -185,22 +172,24 @@ void DrawAxisAligned(const TextureImage& image, double originX, double originY, 
     line.resize(width);
 
     std::uint32_t* out = backBuffer.data();
-    int tintedRow = -1;  // the image row whose texels line holds
+    int lineRow = -1;  // the image row whose texels line holds, tinted
     for (size_t j = 0; j < rows.size(); ++j) {
         if (rows[j] < 0) continue;
         const std::uint32_t* src = image.pixels.data() + static_cast<size_t>(rows[j]) * image.width;
-        std::uint32_t* dst = out + static_cast<size_t>(firstY + static_cast<int>(j)) * ScreenWidth + firstX;
+        std::uint32_t* dst =
+            out + static_cast<size_t>(firstY + static_cast<int>(j)) * ScreenWidth + firstX;
         if (direct && plain) {
             BlendRow(src + columns[0], dst, width);
             continue;
         }
         // Magnified images repeat each row, the black image of fades most of all.
-        if (rows[j] != tintedRow) {
-            tintedRow = rows[j];
+        if (rows[j] != lineRow) {
+            lineRow = rows[j];
             if (direct) {
                 TintRow(src + columns[0], line.data(), width, tint);
             } else {
-                for (size_t i = 0; i < width; ++i) line[i] = columns[i] >= 0 ? src[columns[i]] : 0;
+                for (size_t i = 0; i < width; ++i)
+                    line[i] = columns[i] >= 0 ? src[columns[i]] : 0;
                 if (!plain) TintRow(line.data(), line.data(), width, tint);
             }
         }
@@ -209,11 +198,11 @@ void DrawAxisAligned(const TextureImage& image, double originX, double originY, 
 }
 
 // Draws the whole image by the inverse of an affine map from texels to screen:
-// screen = m * texel + offset. Each screen row gathers the texels under its pixel
-// centres, four at a time, transparent black where the centre misses the image.
+// screen = m * texel + offset. Each pixel of the bounding box samples the texel under
+// its centre, four pixels at a time; those whose centre misses the image sample
+// transparent black, which leaves them as they are.
 void DrawAffine(const TextureImage& image, float m00, float m01, float m10, float m11, float offX,
                 float offY) {
-    thread_local std::vector<std::uint32_t> line;
     const float det = m00 * m11 - m01 * m10;
     if (det == 0.0f) return;
     const float i00 = m11 / det, i01 = -m01 / det, i10 = -m10 / det, i11 = m00 / det;
@@ -236,31 +225,44 @@ void DrawAffine(const TextureImage& image, float m00, float m01, float m10, floa
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     CoveredPixels(minX, maxX, ScreenWidth, x0, x1);
     CoveredPixels(minY, maxY, ScreenHeight, y0, y1);
-    if (x1 <= x0) return;
-    const size_t span = static_cast<size_t>(x1 - x0);
-    line.resize((span + 3) & ~size_t{3});
 
-    const Floats4 steps = {0.0f, 1.0f, 2.0f, 3.0f};
+    const bool plain = tint == 0xFFFFFFFF;
+    const Pixels4 tints = {tint, tint, tint, tint};
+    const Floats4 centres = {0.5f, 1.5f, 2.5f, 3.5f};
+    const Ints4 lanes = {0, 1, 2, 3};
     const std::uint32_t* pixels = image.pixels.data();
     const std::uint32_t stride = static_cast<std::uint32_t>(image.width);
     for (int py = y0; py < y1; ++py) {
+        std::uint32_t* row = backBuffer.data() + static_cast<size_t>(py) * ScreenWidth;
         const float dy = static_cast<float>(py) + 0.5f - offY;
         const float uRow = i01 * dy;
         const float vRow = i11 * dy;
-        for (size_t k = 0; k < span; k += 4) {
-            const Floats4 dx = static_cast<float>(x0 + static_cast<int>(k)) + steps + 0.5f - offX;
+        for (int px = x0; px < x1; px += 4) {
+            const Floats4 dx = static_cast<float>(px) + centres - offX;
             const Floats4 u = i00 * dx + uRow;
             const Floats4 v = i10 * dx + vRow;
-            const Ints4 inside = (u >= 0.0f) & (v >= 0.0f) & (u < w) & (v < h);
+            Ints4 inside = (u >= 0.0f) & (v >= 0.0f) & (u < w) & (v < h);
+            if (x1 - px < 4) inside &= px + lanes < x1;
+            const Halves2 any = (Halves2)inside;
+            if ((any[0] | any[1]) == 0) continue;
             // Masked lanes become 0 before converting; in the others u < w and v < h
             // keep the truncated texel inside the image.
             const Ints4 tu = __builtin_convertvector((Floats4)((Ints4)u & inside), Ints4);
             const Ints4 tv = __builtin_convertvector((Floats4)((Ints4)v & inside), Ints4);
             const Pixels4 at = (Pixels4)tv * stride + (Pixels4)tu;
-            for (int q = 0; q < 4; ++q) line[k + q] = pixels[at[q]] & static_cast<std::uint32_t>(inside[q]);
+            Pixels4 s = Pixels4{pixels[at[0]], pixels[at[1]], pixels[at[2]], pixels[at[3]]} &
+                        (Pixels4)inside;
+            if (!plain) s = ApplyTint(s, tints);
+            if (px + 4 <= ScreenWidth) {
+                Store4(row + px, Blend(s, Load4(row + px)));
+                continue;
+            }
+            std::uint32_t part[4] = {};
+            const size_t n = static_cast<size_t>(ScreenWidth - px);
+            std::memcpy(part, row + px, n * sizeof part[0]);
+            Store4(part, Blend(s, Load4(part)));
+            std::memcpy(row + px, part, n * sizeof part[0]);
         }
-        if (tint != 0xFFFFFFFF) TintRow(line.data(), line.data(), span, tint);
-        BlendRow(line.data(), backBuffer.data() + static_cast<size_t>(py) * ScreenWidth + x0, span);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "play/path_finding.h"
 
 enum Direction : std::int32_t {
     Down = 0,
@@ -15,6 +16,13 @@ enum Direction : std::int32_t {
     Left = 3,
 };
 
+// An inclusive pixel rectangle: left, top, right, bottom.
+struct Box {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The base of everything on a level. The virtual operations keep the order in which
+// the game has always dispatched them.
 struct Object {
     std::int32_t savedX = 0, savedY = 0, savedPrevX = 0, savedPrevY = 0;  // kept while a move is tried
     std::int32_t x = 0, y = 0;          // top-left pixel on the playfield
@@ -24,11 +32,37 @@ struct Object {
     std::uint8_t sliding = 0;           // on ice with a free path: keeps moving in dir
     std::uint8_t moving = 0;
     std::int32_t dir = Down;
+
+    virtual ~Object() = default;
+    Object() = default;
+    Object(const Object&) = default;
+    Object& operator=(const Object&) = default;
+
+    virtual void StartMoving(std::int32_t direction);
+    // The walker test: may the object start a half-cell step in direction?
+    virtual bool CanMove(std::int32_t direction);
+    // The ice test: may it slide on in direction?
+    virtual bool CanSlide(std::int32_t direction);
+    virtual void Update() {}
+    virtual void Draw(std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void Move();
+    virtual bool CanSee(const Object&, std::int32_t) { return false; }
+    virtual bool OverlapsCore(const Box& box) const;
+    virtual bool IsHitBy(const Object& other) const;
+    virtual bool Overlaps(const Object& other) const;
+    virtual bool Touches(const Object& other) const;
+
+    Box Square() const { return {x, y, x + 31, y + 31}; }
 };
 
 // A block the hero can push, made from a pushable tile of the map.
 struct PushableObject : Object {
     std::int32_t tileIndex = -1;  // the tile it was made from: its picture and nothing else
+
+    bool CanMove(std::int32_t direction) override;  // the block test
+    // The block's own drawing (not the hero's Draw): frame 0 of its tile, since
+    // blocks do not animate.
+    void DrawBlock(std::int32_t frameCounter) const;
 };
 
 enum ShotState : std::int32_t {
@@ -46,6 +80,8 @@ struct Projectile : Object {
     std::vector<Texture> burstFrames;
 
     Projectile() { speed = 8; }
+    bool CanMove(std::int32_t direction) override;  // the flight test
+    void Update() override;                         // the burst and spent timers
 };
 
 enum MonsterState : std::int32_t {
@@ -56,13 +92,6 @@ enum MonsterState : std::int32_t {
     Dying = 4,
     Gone = 5,
     Stunned = 6,
-};
-
-// A cell of the half-cell grid (26 x 28) that path finding works on.
-struct TileLocation {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    bool operator==(const TileLocation&) const = default;
 };
 
 struct Monster : Object {
@@ -76,10 +105,15 @@ struct Monster : Object {
     std::int32_t state = Active;
     std::int32_t definition = -1;  // index into MonsterDefinitions
     std::int32_t patrolAxis = 0;   // 0 horizontal, 1 vertical
+    AStar_Tile pathFinder;         // its own search, kept for the whole level
     std::vector<TileLocation> trail;  // stalkers: half cells still to walk, oldest first
 
     // A monster of the kind at definitionIndex standing on its map cell.
     Monster(std::int32_t definitionIndex, std::int32_t column, std::int32_t row);
+
+    void Update() override;
+    void Move() override;
+    bool CanSee(const Object& target, std::int32_t direction) override;
 };
 
 struct Player : Object {
@@ -93,4 +127,29 @@ struct Player : Object {
     std::vector<Texture> cheerFrames;
 
     Player() { role = 2; }
+    void Update() override { ++animCounter; }
+    void Draw(std::int32_t x, std::int32_t y, std::int32_t direction) override;
 };
+
+// Inclusive rectangles that touch or overlap.
+bool RectsOverlap(const Box& a, const Box& b);
+
+// Would mover, shifted 16 pixels in dir, overlap other? A moving or off-grid other
+// also holds the half cell it is moving into.
+bool WouldCollide(const Object& other, std::int32_t dir, const Object& mover);
+
+// Does other stand anywhere ahead of looker in looker's facing (walls not considered)?
+bool IsAheadOf(const Object& looker, const Object& other);
+
+// 0 no corner on water (layer 0), 1 all four, 2 some.
+std::int32_t WaterUnder(const Object& object);
+
+// Does other stand next to mover in dir, on the same line, at most 32 pixels away?
+bool IsAdjacentAhead(const Object& other, const Object& mover, std::int32_t dir);
+
+// Moves an object that is off the half grid forward to the next multiple of 16.
+void SnapToHalfGrid(Object& object);
+
+bool IsOnGrid(const Object& object);
+bool IsOnHalfGrid(const Object& object);
+std::int32_t Opposite(std::int32_t dir);

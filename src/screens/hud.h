@@ -1,2 +1,24 @@
-// hud.h - the panel beside the playfield.
+// hud.h - the panel right of the playfield: lives, magic shots, the level's
+// power-up slot and the play-time clock, drawn whole or only where they changed.
 #pragma once
+
+#include <cstdint>
+
+#include "platform/clock.h"
+
+// Seconds of play the clock shows; 0 after every full draw, so each level starts at 0:00.
+extern std::int32_t HudSeconds;
+
+// Time since HudSeconds last advanced.
+extern Stopwatch HudTimer;
+
+// What the play frame stores in Level.buttonCount once the hero has reached the
+// exit; from then on the clock is no longer drawn.
+inline constexpr std::int32_t ExitReachedButtonCount = 100000;
+
+// full: the whole panel and a restart of the clock at 0:00, for the play frame
+// when it draws the play screen afresh. Otherwise, for every repaint of the level:
+// the numbers, the power-up slot and the clock only when a shown value changed or
+// a second of play passed, and the blink of the power-up slot while the next heart
+// makes the power-up ready. Text colours are put back to opaque white.
+void DrawHud(bool full);

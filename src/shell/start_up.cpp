@@ -11,6 +11,7 @@
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "play/level.h"
+#include "screens/text.h"
 #include "shell/game_modes.h"
 #include "shell/options.h"
 #include "shell/paths.h"
@@ -189,6 +190,7 @@ bool StartUp() {
 
 void ShutDown() {
     ReleaseCommonImages();
+    ReleaseFont();
     ReleaseHeroImages();
     ReleaseTileDefinitions();
     ReleaseMonsterDefinitions();

@@ -1,3 +1,10 @@
 set(SCREEN_SOURCES
   pictures/screens.cpp
+  pictures/screen_art.cpp
+  pictures/screen_canvas.cpp
+  pictures/screen_lettering.cpp
+  pictures/screen_night.cpp
+  pictures/screen_scenes.cpp
+  pictures/screen_sheets.cpp
+  pictures/screen_text.cpp
 )

@@ -1,0 +1,156 @@
+// make_seeds.cpp - writes the fuzz targets' starting corpus, made afresh on every run:
+// options files (whole, short, damaged) and small images in each format the game reads.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "shell/options.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+void PutU32(Bytes& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+bool WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool WriteOptionsSeeds(const fs::path& folder) {
+    const auto defaults = EncodeOptions(OptionsRecord{});
+
+    // Sound system 0, Turbo, 3 lives, framed, clock shown, keys A D W S Enter Q.
+    Bytes example;
+    PutU32(example, 0);
+    PutU32(example, 1);
+    PutU32(example, 3);
+    example.insert(example.end(), {0, 1, 0, 0});
+    for (std::uint32_t key : {30u, 32u, 17u, 31u, 28u, 16u}) PutU32(example, key);
+
+    // Keys past the named range, unnamed, zero and with stray high bytes, beside
+    // values the options menu never writes.
+    Bytes damaged;
+    PutU32(damaged, 0xFFFFFFFF);
+    PutU32(damaged, 7);
+    PutU32(damaged, 0x80000000);
+    damaged.insert(damaged.end(), {0xFF, 0x02, 0xAA, 0x55});
+    for (std::uint32_t key : {222u, 41u, 0u, 0xFFFFFFFFu, 0x0100001Eu, 255u}) PutU32(damaged, key);
+
+    Bytes longer = example;
+    longer.insert(longer.end(), {1, 2, 3, 4, 5, 6, 7, 8});
+
+    return WriteFile(folder / "defaults.cfg", Bytes(defaults.begin(), defaults.end())) &&
+           WriteFile(folder / "example.cfg", example) &&
+           WriteFile(folder / "short.cfg", Bytes(example.begin(), example.begin() + 10)) &&
+           WriteFile(folder / "damaged.cfg", damaged) &&
+           WriteFile(folder / "longer.cfg", longer) && WriteFile(folder / "empty.cfg", Bytes{});
+}
+
+// A small picture of coloured stripes with magenta dots, the colour key, and alpha
+// falling off to the right.
+SDL_Surface* MakePicture(int width, int height, Uint32 format) {
+    SDL_Surface* argb =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (argb == nullptr) return nullptr;
+    auto* pixels = static_cast<std::uint32_t*>(argb->pixels);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = 255 - static_cast<std::uint32_t>(x * 255 / width);
+            const std::uint32_t colour =
+                0x00FFFFFFu & (0x3060F0u * static_cast<std::uint32_t>(y + 1));
+            pixels[y * (argb->pitch / 4) + x] = (x + y) % 5 == 0 ? ColourKey : alpha << 24 | colour;
+        }
+    }
+    if (format == SDL_PIXELFORMAT_ARGB8888) return argb;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(argb, format, 0);
+    SDL_FreeSurface(argb);
+    return converted;
+}
+
+// Eight colours, magenta among them, in a pattern.
+SDL_Surface* MakePalettePicture(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+    if (s == nullptr) return nullptr;
+    const SDL_Color colours[8] = {{0, 0, 0, 255},     {255, 0, 255, 255}, {255, 255, 255, 255},
+                                  {200, 40, 40, 255}, {40, 200, 40, 255}, {40, 40, 200, 255},
+                                  {250, 220, 0, 255}, {90, 90, 90, 255}};
+    SDL_SetPaletteColors(s->format->palette, colours, 0, 8);
+    auto* pixels = static_cast<std::uint8_t*>(s->pixels);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[y * s->pitch + x] = static_cast<std::uint8_t>((x * 3 + y) % 8);
+    return s;
+}
+
+bool SaveImage(SDL_Surface* surface, const std::function<int(SDL_Surface*)>& save) {
+    if (surface == nullptr) return false;
+    const bool saved = save(surface) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+bool WriteImageSeeds(const fs::path& folder) {
+    const auto png = [&](const char* name) {
+        const std::string path = (folder / name).string();
+        return [path](SDL_Surface* s) { return IMG_SavePNG(s, path.c_str()); };
+    };
+    const auto bmp = [&](const char* name) {
+        const std::string path = (folder / name).string();
+        return [path](SDL_Surface* s) { return SDL_SaveBMP(s, path.c_str()); };
+    };
+    const auto jpeg = [&](const char* name, int quality) {
+        const std::string path = (folder / name).string();
+        return [path, quality](SDL_Surface* s) { return IMG_SaveJPG(s, path.c_str(), quality); };
+    };
+    return SaveImage(MakePicture(8, 6, SDL_PIXELFORMAT_ARGB8888), png("alpha.png")) &&
+           SaveImage(MakePicture(1, 1, SDL_PIXELFORMAT_ARGB8888), png("pixel.png")) &&
+           SaveImage(MakePicture(5, 3, SDL_PIXELFORMAT_RGB24), png("rgb.png")) &&
+           SaveImage(MakePalettePicture(7, 4), png("palette.png")) &&
+           SaveImage(MakePicture(6, 5, SDL_PIXELFORMAT_ARGB8888), bmp("alpha.bmp")) &&
+           SaveImage(MakePicture(5, 4, SDL_PIXELFORMAT_RGB24), bmp("rgb.bmp")) &&
+           SaveImage(MakePalettePicture(9, 3), bmp("palette.bmp")) &&
+           SaveImage(MakePicture(16, 16, SDL_PIXELFORMAT_RGB24), jpeg("stripes.jpg", 90)) &&
+           SaveImage(MakePicture(3, 2, SDL_PIXELFORMAT_RGB24), jpeg("small.jpg", 50));
+}
+
+// Empties and re-creates folder, so that inputs a fuzzer added last time go.
+bool FreshFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::remove_all(folder, error);
+    return fs::create_directories(folder, error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds <corpus folder>\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    const fs::path options = root / "options";
+    const fs::path images = root / "images";
+    if (!FreshFolder(options) || !WriteOptionsSeeds(options)) {
+        std::fprintf(stderr, "make_seeds: cannot write %s\n", options.c_str());
+        return 1;
+    }
+    const bool imagesWritten = FreshFolder(images) && WriteImageSeeds(images);
+    if (!imagesWritten) std::fprintf(stderr, "make_seeds: %s: %s\n", images.c_str(), SDL_GetError());
+    IMG_Quit();
+    SDL_Quit();
+    return imagesWritten ? 0 : 1;
+}

@@ -1,0 +1,302 @@
+// zindle_sim.cpp - runs a level headless with the game's own code: real play frames
+// (the fade-in included) on the virtual clock, driven by an input script or a
+// recording, and prints one JSON summary of how it ended.
+#include <cstdio>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level_catalogue.h"
+#include "content/level_construction.h"
+#include "content/monster_definitions.h"
+#include "image_file.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "play/hero.h"
+#include "play/level.h"
+#include "play/play_frame.h"
+#include "rec_file.h"
+#include "screens/hud.h"
+#include "shell/demo_playback.h"
+#include "shell/game_modes.h"
+#include "shell/options.h"
+#include "shell/paths.h"
+#include "shell/random.h"
+#include "shell/start_up.h"
+
+namespace {
+
+struct Flag {
+    const char* name;
+    const char* help;
+};
+
+// Every flag, documented once; --help prints this table.
+constexpr Flag Flags[] = {
+    {"--data DIR", "the game tree to run (required): tiles/, monsters/, maps/, gfx/ ..."},
+    {"--map NAME.map", "the level in DIR/maps/ (required unless --rec names it)"},
+    {"--seed N", "seed of the random generator (default 0)"},
+    {"--input SCRIPT", "held inputs per play step: U D L R (a direction), S (shoot), . (nothing), "
+                       "each with an optional count of steps, e.g. \"R8 S . 20 U4\""},
+    {"--rec FILE.rec", "replay a recording instead (its map and seed)"},
+    {"--frames N", "stop after N play frames (default 20000); the script's end also stops the run"},
+    {"--png OUT.png", "write the last picture of the screen"},
+    {"--write-rec OUT.rec", "write the inputs the hero took as a recording"},
+    {"--trace", "print one line per frame with a hash of the game state"},
+};
+
+void PrintHelp() {
+    std::printf("zindle-sim: runs a level headless and prints a JSON summary\n");
+    for (const Flag& f : Flags) std::printf("  %-20s %s\n", f.name, f.help);
+}
+
+struct ScriptStep {
+    int key = 0;  // 0: nothing
+    bool shoot = false;
+};
+
+// Parses "R8 S . 20 U4": a token and its optional count (a bare number repeats the
+// token before it).
+bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
+    std::size_t i = 0;
+    ScriptStep last;
+    bool haveLast = false;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == ',') {
+            ++i;
+            continue;
+        }
+        ScriptStep step;
+        std::size_t count = 1;
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (!haveLast) {
+                error = "a count with nothing before it";
+                return false;
+            }
+            step = last;
+            count = 0;
+        } else {
+            switch (c) {
+                case 'U': step.key = 200; break;
+                case 'D': step.key = 208; break;
+                case 'L': step.key = 203; break;
+                case 'R': step.key = 205; break;
+                case 'S': step.shoot = true; break;
+                case '.': break;
+                default: error = std::string("unknown token '") + c + "'"; return false;
+            }
+            ++i;
+        }
+        std::size_t digits = 0;
+        std::size_t number = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
+            number = number * 10 + static_cast<std::size_t>(text[i] - '0');
+            ++digits;
+            ++i;
+        }
+        if (digits > 0) count = number;
+        // A bare number repeats the token before it: it already ran once.
+        if (count == 0 && digits > 0 && std::isdigit(static_cast<unsigned char>(c))) count = number - 1;
+        for (std::size_t n = 0; n < count && n < 1000000; ++n) steps.push_back(step);
+        last = step;
+        haveLast = true;
+    }
+    return true;
+}
+
+std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        hash ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xFF;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// A hash of everything that decides how play goes on, the generator included.
+std::uint64_t StateHash() {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::int64_t v : {Hero.x, Hero.y, Hero.dir, static_cast<std::int32_t>(Hero.moving), Hero.shots,
+                           Hero.animCounter, Hero.shot.x, Hero.shot.y, Hero.shot.state, Level.phase,
+                           Level.heartsTaken, Level.buttonsPressed, static_cast<std::int32_t>(Level.heroDying),
+                           LevelFrame}) {
+        h = Mix(h, v);
+    }
+    h = Mix(h, RandomState());
+    for (const Monster& m : Monsters) {
+        for (std::int64_t v : {m.x, m.y, m.dir, m.state, m.stateTimer, m.shot.x, m.shot.y, m.shot.state}) h = Mix(h, v);
+    }
+    for (const PushableObject& b : Level.blocks) h = Mix(Mix(h, b.x), b.y);
+    for (const auto& layer : Level.tiles) {
+        for (const auto& column : layer) {
+            for (std::int32_t cell : column) h = Mix(h, cell);
+        }
+    }
+    return h;
+}
+
+const char* DirectionName(std::int32_t d) {
+    switch (d) {
+        case Down: return "down";
+        case Right: return "right";
+        case Up: return "up";
+        case Left: return "left";
+        default: return "?";
+    }
+}
+
+void SetKey(int key, bool held) {
+    const bool now = KeyState[key] != 0;
+    if (now != held) KeyboardEvent(key, held);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data, map, input, rec, png, writeRec;
+    std::uint32_t seed = 0;
+    long frames = 20000;
+    bool trace = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool value = i + 1 < argc;
+        if (arg == "--help") {
+            PrintHelp();
+            return 0;
+        } else if (arg == "--data" && value) {
+            data = argv[++i];
+        } else if (arg == "--map" && value) {
+            map = argv[++i];
+        } else if (arg == "--seed" && value) {
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--input" && value) {
+            input = argv[++i];
+        } else if (arg == "--rec" && value) {
+            rec = argv[++i];
+        } else if (arg == "--frames" && value) {
+            frames = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--png" && value) {
+            png = argv[++i];
+        } else if (arg == "--write-rec" && value) {
+            writeRec = argv[++i];
+        } else if (arg == "--trace") {
+            trace = true;
+        } else {
+            std::fprintf(stderr, "zindle-sim: unknown or incomplete argument '%s'\n", arg.c_str());
+            PrintHelp();
+            return 2;
+        }
+    }
+    if (data.empty() || (map.empty() && rec.empty()) || (!input.empty() && !rec.empty())) {
+        PrintHelp();
+        return 2;
+    }
+    std::vector<ScriptStep> script;
+    std::string scriptError;
+    if (!ParseScript(input, script, scriptError)) {
+        std::fprintf(stderr, "zindle-sim: bad --input: %s\n", scriptError.c_str());
+        return 2;
+    }
+
+    SetProgramDirectory(data);
+    SetClock(0);
+    Options.soundSystem = 0;
+    if (!StartUp()) {
+        std::fprintf(stderr, "zindle-sim: the game tree in %s did not start\n", data.c_str());
+        ShutDown();
+        return 1;
+    }
+    ClearHeadlessRecords();
+
+    const bool replaying = !rec.empty();
+    if (replaying) {
+        if (!ReadDemo(rec)) {
+            std::fprintf(stderr, "zindle-sim: %s is not a recording that can be played\n", rec.c_str());
+            ShutDown();
+            return 1;
+        }
+        map = DemoMapName;
+        Replaying = true;
+    } else {
+        SeedRandom(seed);
+    }
+    const std::string mapFile = FileNameOf(map);
+    LevelPath = FullPath("maps/" + mapFile);
+    BossLevel = mapFile.find("11-1") != std::string::npos;
+    BossReached = false;
+    BossPhase = 0;
+    if (!LoadMap(LevelPath)) {
+        std::fprintf(stderr, "zindle-sim: %s could not be loaded\n", LevelPath.c_str());
+        ShutDown();
+        return 1;
+    }
+    ResetPlayer();
+    ResetPlayFrame();
+    std::vector<std::int32_t> taken;
+    if (!writeRec.empty()) InputRecording = &taken;
+
+    std::int32_t result = PlayGoesOn;
+    long run = 0;
+    while (run < frames && result == PlayGoesOn) {
+        if (!replaying) {
+            if (Play.state == PlayPlaying && static_cast<std::size_t>(run) >= script.size() + 1 && !Play.cheering &&
+                !Level.heroDying) {
+                break;
+            }
+            const ScriptStep step = static_cast<std::size_t>(run) < script.size() ? script[run] : ScriptStep{};
+            for (int key : {200, 208, 203, 205}) SetKey(key, step.key == key);
+            SetKey(57, step.shoot);
+        }
+        AdvanceClock(16);
+        result = PlayFrame(replaying);
+        // The script counts play steps: the fade-in takes none of it.
+        if (Play.state == PlayPlaying || result != PlayGoesOn) ++run;
+        if (trace) std::printf("frame %ld %016llx\n", run, static_cast<unsigned long long>(StateHash()));
+    }
+    InputRecording = nullptr;
+
+    const bool won = result == PlayWon && (Play.levelWon || Level.buttonCount == ExitReachedButtonCount);
+    nlohmann::json out;
+    out["result"] = won ? "won" : result == PlayDied ? "died" : result == PlayQuit ? "quit" : result == PlayWon ? "ended" : "running";
+    out["frames"] = run;
+    out["hash"] = StateHash();
+    out["hero"] = {{"x", Hero.x}, {"y", Hero.y}, {"dir", DirectionName(Hero.dir)}, {"shots", Hero.shots},
+                   {"powerUpReady", Hero.powerUpReady != 0}};
+    out["level"] = {{"phase", Level.phase},
+                    {"heartsTaken", Level.heartsTaken},
+                    {"heartCount", Level.heartCount},
+                    {"buttonsPressed", Level.buttonsPressed}};
+    out["monsters"] = nlohmann::json::array();
+    for (const Monster& m : Monsters) {
+        out["monsters"].push_back({{"id", MonsterDefinitions[static_cast<std::size_t>(m.definition)].id},
+                                   {"state", m.state},
+                                   {"x", m.x},
+                                   {"y", m.y}});
+    }
+    out["sounds"] = SoundsPlayed();
+    out["songs"] = SongsPlayed();
+    out["messageBoxes"] = nlohmann::json::array();
+    for (const RecordedMessageBox& box : MessageBoxesShown()) {
+        out["messageBoxes"].push_back({{"caption", box.caption}, {"text", box.text}});
+    }
+    std::printf("%s\n", out.dump(2).c_str());
+
+    bool ok = true;
+    if (!png.empty()) {
+        PixelImage picture(ScreenWidth, ScreenHeight, 0);
+        std::copy(BackBuffer(), BackBuffer() + ScreenWidth * ScreenHeight, picture.pixels.begin());
+        ok = WritePng(png, picture) && ok;
+    }
+    if (!writeRec.empty()) {
+        const std::vector<std::uint8_t> bytes = EncodeRecording(mapFile, seed, taken);
+        ok = WriteFileAtomically(writeRec, bytes.data(), bytes.size()) && ok;
+    }
+    ShutDown();
+    return ok ? 0 : 1;
+}
