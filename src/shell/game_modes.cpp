@@ -11,4 +11,6 @@ bool BossLevel = false;
 bool BossReached = false;
 std::int32_t BossPhase = 0;
 
+void SetMode(std::int32_t mode) { GameMode = mode; }
+
 bool ModeStep() { return true; }

@@ -30,6 +30,9 @@ extern bool BossLevel;         // the level being played is the boss level
 extern bool BossReached;       // the boss fight has begun: a restart loads "BossBackup.map"
 extern std::int32_t BossPhase; // stage of the boss sequence
 
+// LeaveMode for the current mode, EnterMode for the new one, then GameMode = mode.
+void SetMode(std::int32_t mode);
+
 // One frame of the current mode, called by the main loop once per period. False
 // when the program is to end.
 bool ModeStep();
