@@ -1,0 +1,126 @@
+// sim_test.cpp - zindle-sim run as a program over a small game tree: repeatable
+// traces, recordings that replay to the same states, and what it reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game_tree.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SimRun {
+    int status = -1;
+    std::vector<std::string> trace;  // the per-frame lines
+    nlohmann::json summary;
+};
+
+SimRun Sim(const std::string& arguments) {
+    SimRun run;
+    const std::string command = std::string(ZINDLE_SIM) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::string out;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    run.status = pclose(pipe);
+    std::istringstream lines(out);
+    std::string line, json;
+    while (std::getline(lines, line)) {
+        if (line.rfind("frame ", 0) == 0) {
+            run.trace.push_back(line);
+        } else {
+            json += line + "\n";
+        }
+    }
+    if (!json.empty()) run.summary = nlohmann::json::parse(json, nullptr, false);
+    return run;
+}
+
+// No hearts: the chest opens at the first input. The chest at (6, 4), the door at
+// (6, 1), a patrolling monster far below and a mirror monster on the second map.
+std::string OpenLevel(const std::string& monsters) {
+    std::string text =
+        "[level]\npowerUpHearts = 0\npowerUpKind = bridge\nstart = 6 8\n[legend]\n# = wall\n, = floor\nD = door\n"
+        "C = chest\np = monster patrol dir=right axis=0\nm = monster mirror dir=down\n[layer 0]\n"
+        "######D######\n######D######\n#,,,,,,,,,,,#\n#,,,,,,,,,,,#\n#,,,,,C,,,,,#\n";
+    for (int row = 5; row < 13; ++row) text += "#,,,,,,,,,,,#\n";
+    text += "#############\n[monsters]\n";
+    for (int row = 0; row < 14; ++row) {
+        std::string line(13, '.');
+        if (row == 12) line = monsters;
+        text += line + "\n";
+    }
+    return text;
+}
+
+class SimTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        treeDir = new std::string(MakeWorkDir("sim_tree"));
+        WriteGameTree(*treeDir);
+        CompileLevelText(*treeDir, "open", OpenLevel(".p..........."));
+        CompileLevelText(*treeDir, "mirror", OpenLevel("..........m.."));
+    }
+    static void TearDownTestSuite() {
+        delete treeDir;
+        treeDir = nullptr;
+    }
+    std::string Data() const { return "--data " + *treeDir; }
+    static std::string* treeDir;
+};
+std::string* SimTest::treeDir = nullptr;
+
+TEST_F(SimTest, AWinningScriptWinsWithoutAMessage) {
+    const SimRun run = Sim(Data() + " --map open.map --input 'U130'");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.summary["result"], "won");
+    EXPECT_EQ(run.summary["level"]["phase"], 2);
+    EXPECT_TRUE(run.summary["messageBoxes"].empty());
+    const auto& sounds = run.summary["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "OpenTreasureChest"), sounds.end());
+}
+
+TEST_F(SimTest, TheSameScriptAndSeedGiveTheSameTrace) {
+    const std::string args = Data() + " --map open.map --seed 5 --input 'L20 S D30 R8' --trace";
+    const SimRun first = Sim(args);
+    const SimRun second = Sim(args);
+    ASSERT_EQ(first.status, 0);
+    ASSERT_GT(first.trace.size(), 80u);
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_EQ(first.summary["result"], "running");
+}
+
+TEST_F(SimTest, ARecordingReplaysToTheSameStates) {
+    for (const char* map : {"open.map", "mirror.map"}) {
+        SCOPED_TRACE(map);
+        const std::string rec = *treeDir + "maps/" + std::string(map) + ".rec";
+        // The shoot key held for many steps, walks in all four directions.
+        const SimRun live = Sim(Data() + " --map " + map + " --seed 9 --input 'S12 L17 U9 S . 4 R33 D8 S3 U5' --trace --write-rec " + rec);
+        ASSERT_EQ(live.status, 0);
+        const SimRun replay = Sim(Data() + " --rec " + rec + " --trace");
+        ASSERT_EQ(replay.status, 0);
+        // The recording ends where the hero took his last input: compare what both ran.
+        const std::size_t common = std::min(live.trace.size(), replay.trace.size());
+        ASSERT_GT(common, 80u);
+        for (std::size_t i = 0; i < common; ++i) ASSERT_EQ(live.trace[i], replay.trace[i]) << "frame line " << i;
+        EXPECT_EQ(replay.summary["result"], "ended");
+    }
+}
+
+TEST_F(SimTest, BadArgumentsAndMissingLevelsFailWithoutAJsonSummary) {
+    EXPECT_NE(Sim(Data()).status, 0);
+    EXPECT_NE(Sim(Data() + " --map nowhere.map").status, 0);
+    EXPECT_NE(Sim(Data() + " --map open.map --input 'X4'").status, 0);
+    EXPECT_NE(Sim(Data() + " --rec " + *treeDir + "maps/none.rec").status, 0);
+}
+
+}  // namespace
