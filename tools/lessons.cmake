@@ -1,0 +1,1 @@
+# The lessons' recordings, written at build time (see tests/tower.cmake).
