@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "content/level_construction.h"
-#include "content/monster_definitions.h"
-#include "content/tile_definitions.h"
 #include "game_tree.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -35,7 +33,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int KeyUp = 200, KeyDown = 208, KeyLeft = 203, KeyRight = 205, KeySpace = 57;
+constexpr int KeyLeft = 203, KeyRight = 205, KeySpace = 57;  // the default controls
 
 // A monster in the rows of a level: its letter, its legend entry after "monster",
 // and the tile under it.
@@ -595,6 +593,23 @@ TEST_F(MonsterTest, ABurstFadesOverSixteenStepsFourStepsAFrame) {
     EXPECT_EQ(looks.size(), 4u);
 }
 
+TEST_F(MonsterTest, AFrozenMonsterPushedOnLandMovesHalfACellAndStops) {
+    for (const char* kind : {"blob", "pusher dir=right"}) {
+        SCOPED_TRACE(kind);
+        Play(MapText({Wall, Wall, Wall, Wall, "#,@o,,,,,,,,#"}, {{'o', kind}}));
+        Monster& frozen = At(3, 6);
+        Tap(KeyRight);
+        Hero.shots = 1;
+        Tap(KeySpace);
+        ASSERT_TRUE(StepUntil([&] { return frozen.state == Frozen; }, 20));
+        Tap(KeyRight);
+        Step(30);
+        EXPECT_EQ(frozen.x, 112);
+        EXPECT_FALSE(frozen.moving);
+        EXPECT_EQ(Hero.x, 80);
+    }
+}
+
 TEST_F(MonsterTest, AFrozenMonsterPushedIntoAChannelDriftsToItsLastWaterAndStaysFrozen) {
     Play(MapText({Wall, Wall, Wall, Wall, "#,@o~~~~~,,,#"}, {{'o', "blob"}}));
     Monster& blob = At(3, 6);
@@ -673,7 +688,9 @@ TEST_F(MonsterTest, OnceTheChestIsTakenMonstersShowFourBlastsAndVanishForGood) {
     DrawTileImage(floor, 0, 3, 9, 255);
     const std::uint32_t bare = PixelAt(sx, sy);
     EndFrame();
-    for (int t = 0; t < 32; ++t) EXPECT_EQ(seen[static_cast<std::size_t>(t)], blasts[static_cast<std::size_t>(t / 8)]) << t;
+    for (std::size_t t = 0; t < seen.size(); ++t) {
+        EXPECT_EQ(seen[t], blasts[t / 8]) << "step " << t;
+    }
     EXPECT_EQ(afterwards, bare);
 }
 

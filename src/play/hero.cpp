@@ -220,7 +220,8 @@ void HeroStep() {
                 const bool inPlay = !OutOfPlay(m);
                 if (inPlay) SlideOn(m);
                 const bool wasAfloat = WaterUnder(m) == 1;
-                if (m.state != Gone && m.state != Stunned) m.Move();
+                // A flying monster makes its four moves a step in its own update.
+                if (m.state != Gone && m.state != Stunned && m.state != Flying) m.Move();
                 if (inPlay && !wasAfloat && WaterUnder(m) == 1) PlaySound("PushMonsterOnWater");
             }
         }
@@ -360,6 +361,8 @@ void Walk(Object& o, std::int32_t dir) {
                 }
             }
         } else {
+            // The raft has come to its shore, or to a wall: it and he stop there.
+            o.moving = 0;
             for (Monster& m : Monsters) {
                 if (m.x == o.x && m.y == o.y) m.moving = 0;
             }
