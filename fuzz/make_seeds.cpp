@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -136,6 +137,70 @@ bool FreshFolder(const fs::path& folder) {
 
 }  // namespace
 
+// Seeds for the content readers: a tile, a monster, maps with every extra field, two
+// player records and a recording.
+bool WriteContentSeeds(const fs::path& root) {
+    Bytes tile;
+    PutU32(tile, 100);
+    PutU32(tile, 8);
+    tile.insert(tile.end(), {1, 1, 0, 0, 0});
+    PutU32(tile, 2);
+    PutU32(tile, 2);
+    PutU32(tile, 3);
+    tile.push_back(1);
+    PutU32(tile, 0);
+
+    Bytes monster = {1, 0, 1};
+    PutU32(monster, 3);
+    PutU32(monster, 1);
+    PutU32(monster, 11);
+    for (int list = 0; list < 8; ++list) PutU32(monster, 0);
+
+    Bytes map;
+    for (std::uint32_t v : {2u, 1u, 6u, 12u}) PutU32(map, v);
+    for (int cell = 0; cell < 3 * 182; ++cell) {
+        const std::uint32_t id = cell % 17 == 0 ? 2u : cell % 23 == 0 ? 3u : cell % 29 == 0 ? 4u : cell % 5 == 0 ? 1u : 0u;
+        PutU32(map, id);
+        if (id == 2) PutU32(map, 1);
+    }
+    for (int cell = 0; cell < 182; ++cell) {
+        const std::uint32_t id = cell == 20 ? 10u : cell == 40 ? 11u : cell == 60 ? 12u : cell == 80 ? 13u : 0u;
+        PutU32(map, id);
+        if (id == 10 || id == 11 || id == 13) PutU32(map, 2);
+        if (id == 11) PutU32(map, 1);
+    }
+    Bytes emptyMap(2928, 0);
+
+    Bytes players(100, 0);
+    std::memcpy(players.data(), "Ann", 3);
+    std::memcpy(players.data() + 30, "lesson1.map", 11);
+    std::memcpy(players.data() + 50, "Bo", 2);
+    std::memcpy(players.data() + 80, "../x.map", 8);
+
+    Bytes rec;
+    PutU32(rec, 12);
+    for (char c : std::string("lesson1.map")) rec.push_back(static_cast<std::uint8_t>(c));
+    rec.push_back(0);
+    PutU32(rec, 77);
+    PutU32(rec, 2);
+    rec.insert(rec.end(), {0x18, 0x03, 0x44, 0x90});
+
+    const std::pair<const char*, std::vector<std::pair<const char*, Bytes>>> sets[] = {
+        {"til", {{"tile.til", tile}}},
+        {"mon", {{"monster.mon", monster}}},
+        {"map", {{"full.map", map}, {"empty.map", emptyMap}}},
+        {"players", {{"two.dat", players}}},
+        {"rec", {{"lesson.rec", rec}}},
+    };
+    for (const auto& [folder, files] : sets) {
+        if (!FreshFolder(root / folder)) return false;
+        for (const auto& [name, bytes] : files) {
+            if (!WriteFile(root / folder / name, bytes)) return false;
+        }
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_seeds <corpus folder>\n");
@@ -146,6 +211,10 @@ int main(int argc, char** argv) {
     const fs::path images = root / "images";
     if (!FreshFolder(options) || !WriteOptionsSeeds(options)) {
         std::fprintf(stderr, "make_seeds: cannot write %s\n", options.c_str());
+        return 1;
+    }
+    if (!WriteContentSeeds(root)) {
+        std::fprintf(stderr, "make_seeds: cannot write the content seeds in %s\n", root.c_str());
         return 1;
     }
     const bool imagesWritten = FreshFolder(images) && WriteImageSeeds(images);
