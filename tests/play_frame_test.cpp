@@ -3,6 +3,7 @@
 // a death; and recorded demonstrations read from their bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int KeyUp = 200, KeyRight = 205, KeyEscape = 1, KeyQ = 16, KeyR = 19, LeftShift = 42, RightShift = 54;
+constexpr int KeyUp = 200, KeyLeft = 203, KeyRight = 205, KeyEscape = 1, KeyQ = 16, KeyR = 19, LeftShift = 42, RightShift = 54;
 
 // Doors in the middle of rows 0 and 1, walls round a floor, a heart at (2, 3) and
 // the chest at (10, 3).
@@ -74,6 +75,9 @@ protected:
     std::int32_t Frame(bool replaying = false) {
         AdvanceClock(16);
         return PlayFrame(replaying);
+    }
+    void Frame(int count) {
+        for (int i = 0; i < count; ++i) Frame();
     }
 
     // Runs frames until play proper has begun.
@@ -217,6 +221,118 @@ TEST_F(PlayFrameTest, TheChestIsNeitherOpenedNorTakenDuringADeath) {
     Hero.x = 320;
     Hero.y = 96;  // on the chest
     for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(Level.phase, ChestOpen);
+}
+
+// The Dark Wizard's hall as the encounter needs it: the sword in layer 2 at (6, 7)
+// above the cutscene cell (6, 8), open floor around, the door shut in row 1.
+std::string BossHall(const std::string& start) {
+    std::string text = "[level]\npowerUpHearts = 0\npowerUpKind = bridge\nstart = " + start +
+                       "\n[legend]\n# = wall\n, = floor\nD = door\nX = sword\n[layer 0]\n"
+                       "######D######\n#############\n";
+    for (int row = 2; row < 13; ++row) text += "#,,,,,,,,,,,#\n";
+    text += "#############\n[layer 2]\n";
+    for (int row = 0; row < 14; ++row) text += row == 7 ? "......X......\n" : ".............\n";
+    return text;
+}
+
+class BossTest : public PlayFrameTest {
+protected:
+    void StartBoss(const std::string& start) {
+        Start(BossHall(start));
+        BossLevel = true;
+        FadeIn();
+    }
+    // Frames until the condition holds; false if it never does.
+    template <typename Condition>
+    bool RunUntil(Condition done, int limit = 2000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+};
+
+TEST_F(BossTest, TheCutsceneTheSpeechAndTheDropLeadIntoTheFight) {
+    StartBoss("6 10");
+    KeyboardEvent(KeyUp, true);
+    ASSERT_TRUE(RunUntil([] { return Hero.y <= 258; }));
+    EXPECT_EQ(BossPhase, 0);  // not yet exactly on the cell
+    ASSERT_TRUE(RunUntil([] { return BossPhase == 1; }, 5));
+    KeyboardEvent(KeyUp, false);
+    EXPECT_EQ(Hero.x, 192);
+    EXPECT_EQ(Hero.y, 256);
+    EXPECT_FALSE(Hero.moving);
+    EXPECT_EQ(TileIndexAt(2, 6, 7), -1);  // the sword rises from its pedestal
+    EXPECT_EQ(SongsPlayed().back(), "boss");
+
+    ASSERT_TRUE(RunUntil([] { return Play.bossTimer >= 161; }));
+    EXPECT_EQ(Hero.y, 384);  // the falling sword pushed him down the lane
+    EXPECT_EQ(Hero.x, 192);
+
+    ASSERT_TRUE(RunUntil([] { return Play.bossTimer == 219 && Play.speechCounter > 0; }));
+    const int speechStart = Play.speechCounter;
+    for (int i = 0; i < 300; ++i) Frame();
+    EXPECT_EQ(Play.bossTimer, 219);  // held while the Wizard speaks
+    EXPECT_EQ(Play.speechCounter, speechStart + 300);
+    EXPECT_EQ(Hero.y, 384);
+
+    ASSERT_TRUE(RunUntil([] { return Play.bossTimer > 221; }));
+    KeyboardEvent(KeyLeft, true);
+    Frame(3);
+    KeyboardEvent(KeyLeft, false);
+    EXPECT_LT(Hero.x, 192);  // he walks again
+
+    ASSERT_TRUE(RunUntil([] { return BossPhase == 2; }));
+    EXPECT_EQ(Play.bossTimer, 0);
+    EXPECT_TRUE(Level.started);
+    bool wizard = false;
+    for (const Monster& m : Monsters) wizard = wizard || (m.x == 160 && m.y == 192);
+    EXPECT_TRUE(wizard);
+    EXPECT_EQ(Monsters.size(), 6u);
+    EXPECT_EQ(TileIndexAt(2, 3, 7), TileIndexAt(2, 9, 7));
+    EXPECT_NE(TileIndexAt(2, 6, 2), -1);
+    EXPECT_EQ(Level.heartShots[6][9], 1);
+}
+
+TEST_F(BossTest, ThreeHeldButtonsDefeatTheWizardAndTheHeroIsWalkedOut) {
+    StartBoss("6 10");
+    KeyboardEvent(KeyUp, true);
+    ASSERT_TRUE(RunUntil([] { return BossPhase == 1; }));
+    KeyboardEvent(KeyUp, false);
+    ASSERT_TRUE(RunUntil([] { return BossPhase == 2; }, 3000));
+    Hero.x = Hero.prevX = 96;
+    Hero.y = Hero.prevY = 320;
+    // Blocks standing on the three buttons the fight laid.
+    for (const auto& [column, row] : {std::pair{3, 7}, std::pair{9, 7}, std::pair{6, 2}}) {
+        PushableObject block;
+        block.x = block.prevX = column * 32;
+        block.y = block.prevY = row * 32;
+        block.tileIndex = TileIndexAt(0, 1, 2);
+        Level.blocks.push_back(block);
+    }
+    ASSERT_TRUE(RunUntil([] { return BossPhase == 3; }, 10));
+    Frame();
+    EXPECT_EQ(Level.phase, ChestTaken);
+    EXPECT_EQ(Monsters.size(), 5u);  // the Wizard is gone
+    const auto& sounds = SoundsPlayed();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Haha"), sounds.end());
+    ASSERT_TRUE(RunUntil([] { return Play.state == PlayFadeOut; }, 3000));
+    EXPECT_EQ(Hero.x, 192);
+    EXPECT_EQ(Hero.y, 384);
+    EXPECT_TRUE(Play.longFade);
+    EXPECT_EQ(SongsPlayed().back(), "victory");
+    EXPECT_TRUE(MessageBoxesShown().empty());
+}
+
+TEST_F(BossTest, ARetryAfterTheFightWasReachedSkipsTheCutscene) {
+    Start(BossHall("6 10"));
+    BossLevel = true;
+    BossReached = true;
+    Frame();
+    EXPECT_EQ(BossPhase, 2);
+    EXPECT_TRUE(Level.started);
     EXPECT_EQ(Level.phase, ChestOpen);
 }
 
