@@ -203,6 +203,22 @@ TEST_F(PlayFrameTest, ADeathIsReportedAHundredStepsAfterItBeganEvenWithQHeld) {
     EXPECT_EQ(Frame(), PlayDied);
 }
 
+TEST_F(PlayFrameTest, AGazeDeathWhoseShotNeverArrivesStillEnds) {
+    Start(DoorLevel());
+    FadeIn();
+    // The gaze struck and its shot was stopped before it reached him: none is in flight.
+    Level.heroDying = 1;
+    Hero.animCounter = 9999;
+    int frames = 0;
+    std::int32_t result = PlayGoesOn;
+    while (result == PlayGoesOn && frames < 500) {
+        result = Frame();
+        ++frames;
+    }
+    EXPECT_EQ(result, PlayDied);
+    EXPECT_LE(frames, 102);
+}
+
 TEST_F(PlayFrameTest, TheChestIsNeitherOpenedNorTakenDuringADeath) {
     Start(DoorLevel("2 3"));
     FadeIn();
