@@ -77,19 +77,10 @@ std::size_t FixtureSourceCount(const std::string& folder, const std::string& suf
 
 class GameTreeTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        treeDir = new std::string(MakeWorkDir("tree"));
-        WriteGameTree(*treeDir);
-    }
-    static void TearDownTestSuite() {
-        delete treeDir;
-        treeDir = nullptr;
-    }
-
     void SetUp() override {
         ResetHeadlessGame();
         dir = MakeWorkDir("game");
-        fs::copy(*treeDir, dir, fs::copy_options::recursive);
+        fs::copy(FixtureTree(), dir, fs::copy_options::recursive);
         SetProgramDirectory(dir);
         Options.soundSystem = 1;
     }
@@ -109,10 +100,8 @@ protected:
         return LoadMap(dir + "maps/test.map");
     }
 
-    static std::string* treeDir;
     std::string dir;
 };
-std::string* GameTreeTest::treeDir = nullptr;
 
 using StartUpTest = GameTreeTest;
 
@@ -154,7 +143,7 @@ TEST_F(StartUpTest, EachMissingPieceStopsWithItsMessage) {
         ShutDown();
         ClearHeadlessRecords();
         fs::remove_all(dir);
-        fs::copy(*treeDir, dir, fs::copy_options::recursive);
+        fs::copy(FixtureTree(), dir, fs::copy_options::recursive);
         fs::remove_all(dir + c.remove);
         EXPECT_FALSE(Start());
         if (c.messageStart == nullptr) {
@@ -217,7 +206,7 @@ std::vector<std::uint8_t> Name(const std::string& text, bool terminated = true, 
 TEST_F(DefinitionTest, TileFilesLoadFieldByFieldAndBadNamesFailTheFile) {
     fs::remove_all(dir + "tiles");
     fs::create_directories(dir + "tiles");
-    fs::copy(*treeDir + "tiles/floor.png", dir + "tiles/floor.png");
+    fs::copy(FixtureTree() + "tiles/floor.png", dir + "tiles/floor.png");
     const struct {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -258,7 +247,7 @@ TEST_F(DefinitionTest, TileFilesLoadFieldByFieldAndBadNamesFailTheFile) {
 TEST_F(DefinitionTest, TheScanGoesInNameOrderFirstIdWinsAndOneBadFileFailsIt) {
     fs::remove_all(dir + "tiles");
     fs::create_directories(dir + "tiles");
-    fs::copy(*treeDir + "tiles/floor.png", dir + "tiles/floor.png");
+    fs::copy(FixtureTree() + "tiles/floor.png", dir + "tiles/floor.png");
     WriteBytes(dir + "tiles/b.til", TileBytes(7, 10, {}));
     WriteBytes(dir + "tiles/a.til", TileBytes(7, 20, {}));
     WriteBytes(dir + "tiles/c.TIL", TileBytes(8, 30, {}));  // not a .til file

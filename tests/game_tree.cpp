@@ -12,7 +12,15 @@
 #include "image_file.h"
 #include "maps.h"
 #include "midi_file.h"
+#include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "play/monster_behaviour.h"
+#include "play/tile_rules.h"
+#include "shell/demo_playback.h"
+#include "shell/game_modes.h"
+#include "shell/options.h"
+#include "shell/paths.h"
+#include "shell/start_up.h"
 #include "platform/sound.h"
 #include "source_text.h"
 #include "test_support.h"
@@ -109,3 +117,29 @@ std::string CompileLevelText(const std::string& dir, const std::string& name, co
     WriteBytes(path, level.map);
     return path;
 }
+
+const std::string& FixtureTree() {
+    static const std::string tree = [] {
+        const std::string dir = MakeWorkDir("fixture_tree");
+        WriteGameTree(dir);
+        return dir;
+    }();
+    return tree;
+}
+
+void StartedGameTest::SetUp() {
+    ResetHeadlessGame();
+    dir = MakeWorkDir(std::string("game_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::copy(FixtureTree(), dir, std::filesystem::copy_options::recursive);
+    SetProgramDirectory(dir);
+    Options.soundSystem = 1;
+    ReleaseGraphics();
+    ASSERT_TRUE(StartUp());
+    ResetButtonMemory();
+    BossLevel = BossReached = false;
+    BossPhase = 0;
+    BossBlink = false;
+    Replaying = false;
+}
+
+void StartedGameTest::TearDown() { ShutDown(); }

@@ -3,6 +3,8 @@
 // loads, every sound and song.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -19,3 +21,16 @@ std::string CompileLevelText(const std::string& dir, const std::string& name, co
 
 // The bytes of a compiled fixture level (tests/fixtures/content/maps/NAME.level).
 std::vector<unsigned char> FixtureMap(const std::string& dir, const std::string& name);
+
+// The fixture game tree of this test program, written on first use.
+const std::string& FixtureTree();
+
+// Tests that play on a fresh copy of the fixture tree with the game started headless
+// (sound system 1, so sounds are recorded), the boss and replay flags cleared.
+class StartedGameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string dir;  // this test's copy of the tree, ending in "/"
+};

@@ -58,28 +58,8 @@ std::string Overlay(const std::string& section, int column, int row, char c) {
     return text;
 }
 
-class HeroTest : public ::testing::Test {
+class HeroTest : public StartedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        treeDir = new std::string(MakeWorkDir("hero_tree"));
-        WriteGameTree(*treeDir);
-    }
-    static void TearDownTestSuite() {
-        delete treeDir;
-        treeDir = nullptr;
-    }
-    void SetUp() override {
-        ResetHeadlessGame();
-        dir = MakeWorkDir("hero");
-        fs::copy(*treeDir, dir, fs::copy_options::recursive);
-        SetProgramDirectory(dir);
-        Options.soundSystem = 1;
-        ReleaseGraphics();
-        ASSERT_TRUE(StartUp());
-        ResetButtonMemory();
-    }
-    void TearDown() override { ShutDown(); }
-
     void Play(const std::string& text) {
         ASSERT_TRUE(LoadMap(CompileLevelText(dir, "test", text)));
         ResetPlayer();
@@ -126,10 +106,7 @@ protected:
         return n;
     }
 
-    static std::string* treeDir;
-    std::string dir;
 };
-std::string* HeroTest::treeDir = nullptr;
 
 TEST_F(HeroTest, HoldingADirectionWalksOnWithoutAPause) {
     Play(LevelText({}));

@@ -80,30 +80,8 @@ std::string MapText(const std::vector<std::string>& rows, const std::vector<Plac
 const std::string Open = "#,,,,,,,,,,,#";
 const std::string Wall = "#############";
 
-class MonsterTest : public ::testing::Test {
+class MonsterTest : public StartedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        treeDir = new std::string(MakeWorkDir("monster_tree"));
-        WriteGameTree(*treeDir);
-    }
-    static void TearDownTestSuite() {
-        delete treeDir;
-        treeDir = nullptr;
-    }
-    void SetUp() override {
-        ResetHeadlessGame();
-        dir = MakeWorkDir("monsters");
-        fs::copy(*treeDir, dir, fs::copy_options::recursive);
-        SetProgramDirectory(dir);
-        Options.soundSystem = 1;
-        ReleaseGraphics();
-        ASSERT_TRUE(StartUp());
-        ResetButtonMemory();
-        BossLevel = false;
-        BossBlink = false;
-    }
-    void TearDown() override { ShutDown(); }
-
     void Play(const std::string& text) {
         ASSERT_TRUE(LoadMap(CompileLevelText(dir, "test", text)));
         ResetPlayer();
@@ -184,10 +162,7 @@ protected:
 
     static std::uint32_t PixelAt(int x, int y) { return BackBuffer()[y * 640 + x]; }
 
-    static std::string* treeDir;
-    std::string dir;
 };
-std::string* MonsterTest::treeDir = nullptr;
 
 TEST_F(MonsterTest, AGazerKillsAtOnceUnlessABlockOrAMonsterOnLandStandsBetween) {
     const struct {

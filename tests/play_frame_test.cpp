@@ -41,29 +41,8 @@ std::string DoorLevel(const std::string& start = "6 6") {
     return text + "#############\n";
 }
 
-class PlayFrameTest : public ::testing::Test {
+class PlayFrameTest : public StartedGameTest {
 protected:
-    static void SetUpTestSuite() {
-        treeDir = new std::string(MakeWorkDir("play_tree"));
-        WriteGameTree(*treeDir);
-    }
-    static void TearDownTestSuite() {
-        delete treeDir;
-        treeDir = nullptr;
-    }
-    void SetUp() override {
-        ResetHeadlessGame();
-        dir = MakeWorkDir("play");
-        fs::copy(*treeDir, dir, fs::copy_options::recursive);
-        SetProgramDirectory(dir);
-        ReleaseGraphics();
-        ASSERT_TRUE(StartUp());
-        BossLevel = BossReached = false;
-        BossPhase = 0;
-        Replaying = false;
-    }
-    void TearDown() override { ShutDown(); }
-
     void Start(const std::string& text) {
         ASSERT_TRUE(LoadMap(CompileLevelText(dir, "test", text)));
         ResetPlayer();
@@ -86,10 +65,7 @@ protected:
         ASSERT_EQ(Play.state, PlayPlaying);
     }
 
-    static std::string* treeDir;
-    std::string dir;
 };
-std::string* PlayFrameTest::treeDir = nullptr;
 
 TEST_F(PlayFrameTest, TheFadeInTicksEvery112MillisecondsAndPlayBeginsAtTheNinthTick) {
     Start(DoorLevel());
