@@ -144,12 +144,22 @@ std::int32_t CheerFrame() {
 
 constexpr std::int32_t WizardX = 160, WizardY = 192;
 
+// The Wizard's picture, drawn before he is a monster and after he is gone. Looked up
+// quietly: a missing kind is reported once, when the fight creates him.
 const Texture* WizardImage(bool awake) {
-    const std::int32_t index =
-        Play.defeatedWizard >= 0 ? Play.defeatedWizard : FindMonsterIndex(DarkWizardId);
-    if (index < 0) return nullptr;
-    const MonsterDefinition& d = MonsterDefinitions[static_cast<std::size_t>(index)];
-    const std::vector<Texture>& list = awake ? d.awakeDown : d.asleepDown;
+    const MonsterDefinition* d = nullptr;
+    if (Play.defeatedWizard >= 0) {
+        d = &MonsterDefinitions[static_cast<std::size_t>(Play.defeatedWizard)];
+    } else {
+        for (const MonsterDefinition& kind : MonsterDefinitions) {
+            if (kind.id == DarkWizardId) {
+                d = &kind;
+                break;
+            }
+        }
+    }
+    if (d == nullptr) return nullptr;
+    const std::vector<Texture>& list = awake ? d->awakeDown : d->asleepDown;
     return list.empty() ? nullptr : &list.front();
 }
 
