@@ -40,7 +40,8 @@ struct Flag {
 // Every flag, documented once; --help prints this table.
 constexpr Flag Flags[] = {
     {"--data DIR", "the game tree to run (required): tiles/, monsters/, maps/, gfx/ ..."},
-    {"--map NAME.map", "the level in DIR/maps/ (required unless --rec names it)"},
+    {"--map NAME.map", "the level in DIR/maps/ (required unless --rec names it); a name with 11-1 plays "
+                       "as the boss level, BossBackup.map as its retry once the fight was reached"},
     {"--seed N", "seed of the random generator (default 0)"},
     {"--input SCRIPT", "held inputs per play step: U D L R (a direction), S (shoot), . (nothing), "
                        "each with an optional count of steps, e.g. \"R8 S . 20 U4\""},
@@ -228,8 +229,11 @@ int main(int argc, char** argv) {
     }
     const std::string mapFile = FileNameOf(map);
     LevelPath = FullPath("maps/" + mapFile);
-    BossLevel = mapFile.find("11-1") != std::string::npos;
-    BossReached = false;
+    // "BossBackup.map" is the boss level as it stands when the fight has begun: the
+    // game loads it for a retry after the fight was reached, and so does the run.
+    const bool bossRetry = mapFile == "BossBackup.map";
+    BossLevel = bossRetry || mapFile.find("11-1") != std::string::npos;
+    BossReached = bossRetry;
     BossPhase = 0;
     if (!LoadMap(LevelPath)) {
         std::fprintf(stderr, "zindle-sim: %s could not be loaded\n", LevelPath.c_str());

@@ -78,6 +78,12 @@ void IdlePass(StepFunction step) {
 
 }  // namespace
 
+void PumpWindowEvents() {
+    for (WindowEvent event = PollWindowEvent(); event != WindowEvent::None; event = PollWindowEvent()) {
+        HandleWindowEvent(event);
+    }
+}
+
 void ResetMainLoop() {
     Paused = false;
     FullScreenActive = false;
@@ -108,6 +114,7 @@ int RunGame() {
         while (LoopPass(ModeStep)) {
         }
     }
+    ReleaseScreenImages();
     ShutDown();
     DestroyMainWindow();
     if (LiveTextureCount() != 0) {

@@ -32,6 +32,10 @@ std::uint32_t FramePeriodMs();
 // false after the pass that took the quit.
 bool LoopPass(StepFunction step);
 
+// Handles every window event that waits, as the loop does between steps; for the
+// waits that block a step (fades), so the window keeps answering meanwhile.
+void PumpWindowEvents();
+
 // The whole program: options, window, start-up, the loop until quit, the exit
 // sequence. Returns the process status.
 int RunGame();

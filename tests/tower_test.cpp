@@ -1,0 +1,298 @@
+// tower_test.cpp - the tower proven on the real engine: every level source's solution
+// wins in zindle-sim on the built game tree and none of its wrong moves does, every
+// lesson's recording replays to a win, and the levels follow each other floor by floor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/level_catalogue.h"
+#include "content/player_file.h"
+#include "shell/game_modes.h"
+#include "shell/paths.h"
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Script {
+    std::string name;  // "solution" or the wrong move's name
+    std::string text;
+};
+
+struct LevelScripts {
+    Script solution;
+    std::vector<Script> wrongs;
+};
+
+std::string Trim(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+// The [solution] and [wrong NAME] sections of a level source, read as the level
+// compiler reads them: comment lines (";") left out, the other lines joined by spaces.
+LevelScripts ReadScripts(const fs::path& source) {
+    LevelScripts scripts;
+    std::ifstream in(source);
+    std::string raw;
+    Script* current = nullptr;
+    while (std::getline(in, raw)) {
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            const std::string section = line.substr(1, line.size() - 2);
+            current = nullptr;
+            if (section == "solution") {
+                current = &scripts.solution;
+                current->name = section;
+            } else if (section.rfind("wrong ", 0) == 0) {
+                scripts.wrongs.push_back({Trim(section.substr(6)), ""});
+                current = &scripts.wrongs.back();
+            }
+            continue;
+        }
+        if (current != nullptr) current->text += (current->text.empty() ? "" : " ") + line;
+    }
+    return scripts;
+}
+
+// The play steps a script holds ("R8 S . 20" is 8 + 1 + 20), and the longest run of
+// steps without any input in it.
+struct ScriptLength {
+    long steps = 0;
+    long longestPause = 0;
+};
+
+ScriptLength MeasureScript(const std::string& text) {
+    ScriptLength length;
+    long pause = 0;
+    bool lastIdle = false;
+    const std::regex token("([UDLRS.])?(\\d+)?");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        if (m.length() == 0) continue;
+        const bool hasToken = m[1].matched;
+        const long count = m[2].matched ? std::stol(m[2].str()) : 1;
+        // A bare number repeats the token before it, which already ran once.
+        const long steps = hasToken ? count : count - 1;
+        const bool idle = hasToken ? m[1].str() == "." : lastIdle;
+        length.steps += steps;
+        pause = idle ? pause + steps : 0;
+        length.longestPause = std::max(length.longestPause, pause);
+        lastIdle = idle;
+    }
+    return length;
+}
+
+struct SimResult {
+    int status = -1;
+    std::string output;  // everything it printed, for the failure messages
+    nlohmann::json summary;
+    std::string Result() const { return summary.is_object() ? summary.value("result", "") : ""; }
+};
+
+// Runs zindle-sim on the built game tree; its summary is the JSON object it prints
+// last, whatever else (a sanitizer's report) comes before or after it.
+SimResult Sim(const std::string& arguments) {
+    SimResult run;
+    const std::string command = std::string(ZINDLE_SIM) + " --data '" + ZINDLE_GAME_DIR + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    run.status = pclose(pipe);
+    // The summary is pretty-printed: it opens with a line "{" and closes with a line "}".
+    std::istringstream lines(run.output);
+    std::string line, json;
+    bool inside = false;
+    while (std::getline(lines, line)) {
+        if (line == "{") {
+            inside = true;
+            json.clear();
+        }
+        if (inside) json += line + "\n";
+        if (line == "}") inside = false;
+    }
+    run.summary = nlohmann::json::parse(json, nullptr, false);
+    return run;
+}
+
+std::vector<fs::path> FilesEndingIn(const fs::path& dir, const std::string& suffix) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> LevelNames() {
+    std::vector<std::string> names;
+    for (const fs::path& file : FilesEndingIn(ZINDLE_LEVEL_SOURCES, ".level")) names.push_back(file.stem().string());
+    return names;
+}
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+class LevelProof : public ::testing::TestWithParam<std::string> {
+protected:
+    std::string Map() const { return GetParam() + ".map"; }
+    LevelScripts Scripts() const { return ReadScripts(fs::path(ZINDLE_LEVEL_SOURCES) / (GetParam() + ".level")); }
+};
+
+// The boss level's restart map is only ever played as a retry of the fight, which
+// zindle-sim does not set up; the boss level's own tests play it.
+bool PlayedOnlyAsTheFightsRetry(const std::string& level) { return level == "BossBackup"; }
+
+TEST_P(LevelProof, SolutionWinsWithoutAMessageBox) {
+    if (PlayedOnlyAsTheFightsRetry(GetParam())) GTEST_SKIP() << "a retry of the boss fight";
+    const LevelScripts scripts = Scripts();
+    ASSERT_FALSE(scripts.solution.text.empty()) << GetParam() << " has no [solution]";
+    const SimResult run = Sim("--map " + Map() + " --input '" + scripts.solution.text + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.Result(), "won") << run.summary.dump(2);
+    EXPECT_EQ(run.summary["messageBoxes"], nlohmann::json::array()) << run.summary["messageBoxes"].dump();
+}
+
+TEST_P(LevelProof, EveryWrongMoveEndsNotWon) {
+    if (PlayedOnlyAsTheFightsRetry(GetParam())) GTEST_SKIP() << "a retry of the boss fight";
+    const LevelScripts scripts = Scripts();
+    ASSERT_FALSE(scripts.wrongs.empty()) << GetParam() << " has no [wrong ...] variant";
+    for (const Script& wrong : scripts.wrongs) {
+        SCOPED_TRACE("wrong " + wrong.name);
+        ASSERT_FALSE(wrong.text.empty());
+        // The run ends with its script, but a death or a stare may take a while to play out.
+        const long limit = MeasureScript(wrong.text).steps + 1000;
+        const SimResult run =
+            Sim("--map " + Map() + " --frames " + std::to_string(limit) + " --input '" + wrong.text + "'");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string result = run.Result();
+        EXPECT_TRUE(result == "running" || result == "died") << run.summary.dump(2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tower, LevelProof, ::testing::ValuesIn(LevelNames()), TestName);
+
+TEST(ScriptLengthTest, CountsStepsAndPauses) {
+    struct Case {
+        const char* script;
+        long steps;
+        long longestPause;
+    } cases[] = {
+        {"U4", 4, 0},
+        {"R8 S . 20 L2", 8 + 1 + 20 + 2, 20},
+        {".30 U1 .10 .20", 61, 30},
+        {"U33 L64\nS .4", 33 + 64 + 1 + 4, 4},
+        {"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptLength length = MeasureScript(c.script);
+        EXPECT_EQ(length.steps, c.steps);
+        EXPECT_EQ(length.longestPause, c.longestPause);
+    }
+}
+
+// The lessons' demonstrations: written at build time from each lesson's solution.
+class LessonRecording : public ::testing::TestWithParam<int> {};
+
+TEST_P(LessonRecording, ReplaysToAWinBeforeItsInputsRunOut) {
+    const std::string name = "lesson" + std::to_string(GetParam());
+    const fs::path rec = fs::path(ZINDLE_GAME_DIR) / "maps" / (name + ".rec");
+    ASSERT_TRUE(fs::exists(rec)) << rec;
+    const std::vector<std::uint8_t> bytes = ReadBytes(rec.string());
+    ASSERT_GE(bytes.size(), 4u);
+    const std::size_t nameLength = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::size_t>(bytes[3]) << 24;
+    ASSERT_GE(bytes.size(), 4 + nameLength + 8);
+    const std::string mapName(bytes.begin() + 4, bytes.begin() + 4 + static_cast<std::ptrdiff_t>(nameLength));
+    EXPECT_STREQ(mapName.c_str(), (name + ".map").c_str());
+
+    const SimResult run = Sim("--rec '" + rec.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // "ended" would mean that the inputs ran out first.
+    EXPECT_EQ(run.Result(), "won") << run.summary.dump(2);
+    EXPECT_EQ(run.summary["messageBoxes"], nlohmann::json::array());
+
+    // A demonstration that stands still for more than two seconds looks broken.
+    const LevelScripts scripts = ReadScripts(fs::path(ZINDLE_LEVEL_SOURCES) / (name + ".level"));
+    EXPECT_LE(MeasureScript(scripts.solution.text).longestPause, 125);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonRecording, ::testing::Values(1, 2, 3, 4));
+
+// "levelFF-N.map": the floor and the level within it, or false for another name.
+bool TowerLevel(const std::string& name, int& floor, int& level) {
+    static const std::regex form("level(\\d\\d)-(\\d)\\.map");
+    std::smatch m;
+    if (!std::regex_match(name, m, form)) return false;
+    floor = std::stoi(m[1].str());
+    level = std::stoi(m[2].str());
+    return true;
+}
+
+TEST(TowerOrder, TowerLevelsAreNamedFloorByFloor) {
+    for (const fs::path& file : FilesEndingIn(fs::path(ZINDLE_GAME_DIR) / "maps", ".map")) {
+        const std::string name = file.filename().string();
+        if (name.rfind("level", 0) != 0) continue;
+        SCOPED_TRACE(name);
+        int floor = 0, level = 0;
+        ASSERT_TRUE(TowerLevel(name, floor, level)) << "a tower level is levelFF-N.map";
+        EXPECT_GE(floor, 1);
+        EXPECT_LE(floor, 11);
+        EXPECT_GE(level, 1);
+        EXPECT_LE(level, floor == 11 ? 1 : 5) << "ten floors of five levels, then the Dark Wizard's";
+    }
+}
+
+TEST(TowerOrder, NextLevelClimbsTheTowerInOrder) {
+    ResetHeadlessGame();
+    const std::string dir = MakeWorkDir("tower_order");
+    fs::create_directories(dir + "maps");
+    std::vector<std::pair<std::pair<int, int>, std::string>> tower;
+    for (const fs::path& file : FilesEndingIn(fs::path(ZINDLE_GAME_DIR) / "maps", ".map")) {
+        const std::string name = file.filename().string();
+        fs::copy_file(file, dir + "maps/" + name);
+        int floor = 0, level = 0;
+        if (TowerLevel(name, floor, level)) tower.push_back({{floor, level}, name});
+    }
+    ASSERT_FALSE(tower.empty());
+    std::sort(tower.begin(), tower.end());
+    EXPECT_EQ(tower.front().second, FirstLevel);
+
+    SetProgramDirectory(dir);
+    PlayerList.clear();
+    CurrentPlayer = -1;
+    for (std::size_t i = 0; i < tower.size(); ++i) {
+        const std::string& from = tower[i].second;
+        // The last level has no successor: it is played again.
+        const std::string& expected = i + 1 < tower.size() ? tower[i + 1].second : from;
+        LevelPath = FullPath("maps/" + from);
+        NextLevel();
+        EXPECT_EQ(FileNameOf(LevelPath), expected) << "after " << from;
+    }
+}
+
+}  // namespace
