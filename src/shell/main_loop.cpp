@@ -114,7 +114,6 @@ int RunGame() {
         while (LoopPass(ModeStep)) {
         }
     }
-    ReleaseScreenImages();
     ShutDown();
     DestroyMainWindow();
     if (LiveTextureCount() != 0) {
