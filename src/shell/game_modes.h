@@ -1,5 +1,6 @@
-// game_modes.h - the mode machine: the current mode and the values a game carries
-// from mode to mode. ModeStep runs one frame of the current mode.
+// game_modes.h - the mode machine: the current mode, the course of a game from the
+// title through the levels to the credits, and the values a game carries from mode
+// to mode. ModeStep runs one frame of the current mode.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,14 @@ extern bool BossReached;       // the boss fight has begun: a restart loads "Bos
 extern std::int32_t BossPhase; // stage of the boss sequence
 
 // LeaveMode for the current mode, EnterMode for the new one, then GameMode = mode.
+// Some changes of the course of a game assign GameMode directly instead, without
+// loading or releasing anything.
 void SetMode(std::int32_t mode);
 
 // One frame of the current mode, called by the main loop once per period. False
-// when the program is to end.
+// when the program is to end (the title's exit item).
 bool ModeStep();
+
+// Called by the exit sequence before ShutDown: releases the pictures of the screen
+// that is still showing, whichever way the program ends.
+void ReleaseScreenImages();

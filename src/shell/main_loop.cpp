@@ -114,6 +114,7 @@ int RunGame() {
         while (LoopPass(ModeStep)) {
         }
     }
+    ReleaseScreenImages();
     ShutDown();
     DestroyMainWindow();
     if (LiveTextureCount() != 0) {
