@@ -104,7 +104,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
         }
         if (digits > 0) count = number;
         // A bare number repeats the token before it: it already ran once.
-        if (count == 0 && digits > 0 && std::isdigit(static_cast<unsigned char>(c))) count = number - 1;
+        if (count == 0 && digits > 0 && std::isdigit(static_cast<unsigned char>(c))) count = number > 0 ? number - 1 : 0;
         for (std::size_t n = 0; n < count && n < 1000000; ++n) steps.push_back(step);
         last = step;
         haveLast = true;
