@@ -156,7 +156,9 @@ protected:
         ClearHeadlessRecords();
     }
 
+    // Each play starts the game afresh, as a new attempt of the mode machine would.
     Outcome PlayScript(const std::string& name, const std::vector<Step>& steps, long extraSteps) {
+        ShutDown();
         Boot();
         Load(name);
         Outcome out;

@@ -44,7 +44,8 @@ constexpr Flag Flags[] = {
                        "as the boss level, BossBackup.map as its retry once the fight was reached"},
     {"--seed N", "seed of the random generator (default 0)"},
     {"--input SCRIPT", "held inputs per play step: U D L R (a direction), S (shoot), . (nothing), "
-                       "each with an optional count of steps, e.g. \"R8 S . 20 U4\""},
+                       "each with an optional count of steps attached (\"R8\"); a bare number repeats the "
+                       "token before it that many more times, e.g. \"R8 S . 20 U4\""},
     {"--rec FILE.rec", "replay a recording instead (its map and seed)"},
     {"--frames N", "stop after N play frames (default 20000); the script's end also stops the run"},
     {"--png OUT.png", "write the last picture of the screen"},
@@ -62,8 +63,8 @@ struct ScriptStep {
     bool shoot = false;
 };
 
-// Parses "R8 S . 20 U4": a token and its optional count (a bare number repeats the
-// token before it).
+// Parses "R8 S . 20 U4": a token with an optional count attached, or a bare number
+// after a token, which repeats that token that many more times (". 20" is 21 steps).
 bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
     std::size_t i = 0;
     ScriptStep last;
@@ -103,8 +104,6 @@ bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::s
             ++i;
         }
         if (digits > 0) count = number;
-        // A bare number repeats the token before it: it already ran once.
-        if (count == 0 && digits > 0 && std::isdigit(static_cast<unsigned char>(c))) count = number > 0 ? number - 1 : 0;
         for (std::size_t n = 0; n < count && n < 1000000; ++n) steps.push_back(step);
         last = step;
         haveLast = true;
