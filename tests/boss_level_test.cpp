@@ -229,10 +229,6 @@ protected:
         }
         return false;
     }
-    static std::int32_t IdAt(int layer, Cell c) {
-        const TileDefinition* t = TileAt(layer, c.column, c.row);
-        return t == nullptr ? 0 : t->id;
-    }
     static std::int32_t MonsterIdOf(const Monster& m) {
         return MonsterDefinitions[static_cast<std::size_t>(m.definition)].id;
     }
@@ -391,7 +387,6 @@ TEST_F(BossHall, TheWalkOutLeavesEveryButtonWithThePressersStanding) {
                 }
             }
         }
-        ResetButtonMemory();
         Hero.x = Buttons[hero].column * 32;
         Hero.y = Buttons[hero].row * 32;
         AStar_Tile walk(0.0f);
