@@ -327,10 +327,8 @@ TEST_F(PathFindingTest, WhatMakesAHalfCellUnenterable) {
     }
 }
 
-// A search looks at the level through a snapshot taken when it begins: on a crowded
-// level it must agree with TileCost at every half cell, whatever the settings.
-TEST_F(PathFindingTest, SearchSnapshotAgreesWithTileCost) {
-    ResetLevel();
+// Every kind of tile in every layer, blocks in the corners and monsters in every state.
+Scene CrowdedScene() {
     Scene crowd;
     const std::int32_t kinds[] = {Wall, ChestTile, HeartTile, GrateTile, ButtonTile, WaterTile, Floor};
     std::int32_t n = 0;
@@ -346,7 +344,14 @@ TEST_F(PathFindingTest, SearchSnapshotAgreesWithTileCost) {
     const std::int32_t states[] = {Active, Thawing, Frozen, Flying, Dying, Gone, Stunned};
     for (std::int32_t i = 0; i < 14; ++i) crowd.Beast({3 + i, 2 + (i * 5) % 22}, i % 2, states[i % 7]);
     crowd.Walking({20, 4}, 9).Walking({24, 26}, 15).Searcher({7, 20});
-    const Monster* searcher = AddScene(crowd);
+    return crowd;
+}
+
+// A search looks at the level through a snapshot taken when it begins: on a crowded
+// level it must agree with TileCost at every half cell, whatever the settings.
+TEST_F(PathFindingTest, SearchSnapshotAgreesWithTileCost) {
+    ResetLevel();
+    const Monster* searcher = AddScene(CrowdedScene());
 
     for (const SearchSettings settings : {SearchSettings{searcher, true}, SearchSettings{searcher, false},
                                           SearchSettings{nullptr, true}, SearchSettings{nullptr, false}}) {
@@ -359,6 +364,33 @@ TEST_F(PathFindingTest, SearchSnapshotAgreesWithTileCost) {
                     << (settings.stalkersBlock ? ", stalkers block" : ", stalkers pass");
             }
         }
+    }
+}
+
+// The level's search, which answers from its snapshot and settles searches with no
+// way through by a flood fill, finds what the general search finds from TileCost:
+// on the crowded level to every half cell, where many have no way, from the
+// searcher's own, from one that a block makes unenterable and from off the grid.
+TEST_F(PathFindingTest, LevelSearchAgreesWithTheGeneralOne) {
+    ResetLevel();
+    const Monster* searcher = AddScene(CrowdedScene());
+    for (float weight : {0.0f, 6.0f}) {
+        AStar_Tile level(weight), general(weight);
+        level.settings = general.settings = {searcher, false};
+        std::int32_t found = 0, notFound = 0;
+        for (const TileLocation start : {TileLocation{7, 20}, TileLocation{12, 7}, TileLocation{-1, 3}}) {
+            for (std::int32_t y = 0; y < HalfCellRows; ++y) {
+                for (std::int32_t x = 0; x < HalfCellColumns; ++x) {
+                    const bool answer = general.AStar<TileLocation>::FindPath(start, {x, y});
+                    ASSERT_EQ(level.FindPath(start, {x, y}), answer) << x << ", " << y << " weight " << weight;
+                    ASSERT_EQ(level.GetPath(), general.GetPath()) << x << ", " << y << " weight " << weight;
+                    ASSERT_EQ(level.NextStep(), general.NextStep()) << x << ", " << y << " weight " << weight;
+                    ++(answer ? found : notFound);
+                }
+            }
+        }
+        EXPECT_GT(found, 100);
+        EXPECT_GT(notFound, 100);
     }
 }
 

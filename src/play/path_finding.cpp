@@ -99,28 +99,38 @@ float TileCostSnapshot::Cost(TileLocation location) const {
     return blocked[location.y][location.x] ? ImpassableCost : 1;
 }
 
+bool TileCostSnapshot::Connects(TileLocation start, TileLocation goal) const {
+    if (start.x < 0 || start.x >= HalfCellColumns || start.y < 0 || start.y >= HalfCellRows) {
+        return Cost(goal) < ImpassableCost;
+    }
+    bool seen[HalfCellRows][HalfCellColumns] = {};
+    TileLocation queue[HalfCellRows * HalfCellColumns];
+    std::size_t head = 0, tail = 0;
+    queue[tail++] = start;
+    seen[start.y][start.x] = true;
+    while (head < tail) {
+        const TileLocation at = queue[head++];
+        if (at == goal) return true;
+        const TileLocation around[] = {{at.x - 1, at.y}, {at.x, at.y - 1}, {at.x + 1, at.y}, {at.x, at.y + 1}};
+        for (const TileLocation next : around) {
+            if (Cost(next) >= ImpassableCost || seen[next.y][next.x]) continue;
+            seen[next.y][next.x] = true;
+            queue[tail++] = next;
+        }
+    }
+    return false;
+}
+
 bool AStar_Tile::FindPath(const TileLocation& start, const TileLocation& goal) {
     snapshot.Take(settings);
-    searching = true;
-    const bool found = AStar<TileLocation>::FindPath(start, goal);
-    searching = false;
-    return found;
-}
-
-void AStar_Tile::GetNeighbours(const TileLocation& location, std::vector<TileLocation>& out) const {
-    const TileLocation around[] = {{location.x - 1, location.y},
-                                   {location.x, location.y - 1},
-                                   {location.x + 1, location.y},
-                                   {location.x, location.y + 1}};
-    for (const TileLocation& next : around) {
-        if (next.x >= 0 && next.x < width && next.y >= 0 && next.y < height) out.push_back(next);
+    // With no way to the goal the search would expand every half cell it can reach,
+    // many of them several times over, to fail in the end: a flood fill finds out
+    // sooner.
+    if (start != goal && !snapshot.Connects(start, goal)) {
+        Begin(start, goal);
+        return false;
     }
+    return Search(SnapshotGrid{snapshot, goal}, start, goal);
 }
 
-float AStar_Tile::Heuristic(const TileLocation& location) const {
-    return static_cast<float>(std::abs(Goal().x - location.x) + std::abs(Goal().y - location.y));
-}
-
-float AStar_Tile::Cost(const TileLocation& /*from*/, const TileLocation& to) const {
-    return searching ? snapshot.Cost(to) : TileCost(to, settings);
-}
+float AStar_Tile::Cost(const TileLocation& /*from*/, const TileLocation& to) const { return TileCost(to, settings); }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     // Searches from start to goal. True when a path was found: GetPath then runs from
     // start to goal and the cursor stands on start. Start equal to goal succeeds with
     // an empty path. On failure the path is empty.
-    bool FindPath(const Location& from, const Location& to);
+    bool FindPath(const Location& from, const Location& to) { return Search(Virtuals{*this}, from, to); }
 
     std::vector<Location> GetPath() const { return path; }
 
@@ -62,6 +63,14 @@ public:
 
 protected:
     const Location& Goal() const { return goal; }
+
+    // FindPath over a grid that answers the questions of the operations above by
+    // name (ForEachNeighbour, Heuristic, Index, Cost) with the same answers: a
+    // subclass whose answers are cheap passes a grid of its own so that they inline.
+    template <typename Grid>
+    bool Search(const Grid& grid, const Location& from, const Location& to);
+    // Forgets the last search and starts one from start to goal with an empty path.
+    void Begin(const Location& from, const Location& to);
 
 private:
     struct Node {
@@ -112,8 +121,23 @@ private:
     void PushOpen(std::int32_t node);
     std::int32_t PopOpen();
     void SiftUp(std::size_t position);
-    void Expand(std::int32_t current);
+    template <typename Grid>
+    void Expand(const Grid& grid, std::int32_t current);
     void BuildPath(std::int32_t last);
+
+    // The grid of the virtual operations, for FindPath.
+    struct Virtuals {
+        AStar& search;
+        template <typename Visit>
+        void ForEachNeighbour(const Location& location, Visit&& visit) const {
+            search.neighbours.clear();
+            search.GetNeighbours(location, search.neighbours);
+            for (const Location& next : search.neighbours) visit(next);
+        }
+        float Heuristic(const Location& location) const { return search.Heuristic(location); }
+        std::int32_t Index(const Location& location) const { return search.Index(location); }
+        float Cost(const Location& from, const Location& to) const { return search.Cost(from, to); }
+    };
 
     NodeTable nodes;
     std::vector<OpenEntry> open;
@@ -121,7 +145,7 @@ private:
     std::size_t cursor = 0;      // a position in path
     Location start{}, goal{};
     float weight = 0;
-    std::vector<Location> neighbours;  // scratch of Expand, kept to spare allocations
+    std::vector<Location> neighbours;  // scratch of Virtuals, kept to spare allocations
 };
 
 // What the tile cost lets through, set by the owner of a search before every search
@@ -151,6 +175,9 @@ public:
     void Take(const SearchSettings& settings);
     // TileCost as it was when taken; ImpassableCost off the grid.
     float Cost(TileLocation location) const;
+    // Whether a walk from start (enterable or not) through enterable half cells
+    // reaches goal.
+    bool Connects(TileLocation start, TileLocation goal) const;
 
 private:
     void MarkAround(TileLocation centre);
@@ -170,20 +197,44 @@ public:
     // this one; the general FindPath gives the same result, only slower.
     bool FindPath(const TileLocation& start, const TileLocation& goal);
 
-    // Left, above, right, below: those inside the grid.
-    void GetNeighbours(const TileLocation& location, std::vector<TileLocation>& out) const override;
-    // Manhattan distance to the goal.
-    float Heuristic(const TileLocation& location) const override;
+    void GetNeighbours(const TileLocation& location, std::vector<TileLocation>& out) const override {
+        ForEachNeighbour(location, [&out](TileLocation next) { out.push_back(next); });
+    }
+    float Heuristic(const TileLocation& location) const override { return Distance(location, Goal()); }
     std::int32_t Index(const TileLocation& location) const override { return width * location.y + location.x; }
-    // TileCost of the location entered, with this object's settings: from the
-    // snapshot while FindPath runs, from the level as it stands otherwise (NextStep).
+    // TileCost of the location entered, with this object's settings.
     float Cost(const TileLocation& from, const TileLocation& to) const override;
 
     SearchSettings settings;
 
 private:
+    // Left, above, right, below: those inside the grid.
+    template <typename Visit>
+    static void ForEachNeighbour(TileLocation at, Visit&& visit) {
+        if (at.x > 0) visit(TileLocation{at.x - 1, at.y});
+        if (at.y > 0) visit(TileLocation{at.x, at.y - 1});
+        if (at.x < width - 1) visit(TileLocation{at.x + 1, at.y});
+        if (at.y < height - 1) visit(TileLocation{at.x, at.y + 1});
+    }
+    // The Manhattan distance.
+    static float Distance(TileLocation a, TileLocation b) {
+        return static_cast<float>(std::abs(b.x - a.x) + std::abs(b.y - a.y));
+    }
+
+    // The level as the snapshot saw it.
+    struct SnapshotGrid {
+        const TileCostSnapshot& snapshot;
+        TileLocation goal;
+        template <typename Visit>
+        void ForEachNeighbour(TileLocation at, Visit&& visit) const {
+            AStar_Tile::ForEachNeighbour(at, visit);
+        }
+        float Heuristic(TileLocation location) const { return Distance(location, goal); }
+        std::int32_t Index(TileLocation location) const { return width * location.y + location.x; }
+        float Cost(TileLocation /*from*/, TileLocation to) const { return snapshot.Cost(to); }
+    };
+
     TileCostSnapshot snapshot;
-    bool searching = false;
 };
 
 template <typename Location>
@@ -282,17 +333,13 @@ std::int32_t AStar<Location>::PopOpen() {
 }
 
 template <typename Location>
-bool AStar<Location>::FindPath(const Location& from, const Location& to) {
-    path.clear();
-    open.clear();
-    nodes.Clear();
-    cursor = 0;
-    start = from;
-    goal = to;
+template <typename Grid>
+bool AStar<Location>::Search(const Grid& grid, const Location& from, const Location& to) {
+    Begin(from, to);
     if (start == goal || TrivialPath()) return true;
 
-    const std::int32_t first = nodes.Add(start, Index(start));
-    nodes[first].h = nodes[first].f = static_cast<std::int32_t>(weight * Heuristic(start));
+    const std::int32_t first = nodes.Add(start, grid.Index(start));
+    nodes[first].h = nodes[first].f = static_cast<std::int32_t>(weight * grid.Heuristic(start));
     nodes[first].inOpen = 1;
     PushOpen(first);
     while (!open.empty()) {
@@ -302,34 +349,44 @@ bool AStar<Location>::FindPath(const Location& from, const Location& to) {
             BuildPath(current);
             return true;
         }
-        Expand(current);
+        Expand(grid, current);
         nodes[current].inClosed = 1;
     }
     return false;
 }
 
 template <typename Location>
-void AStar<Location>::Expand(std::int32_t current) {
+void AStar<Location>::Begin(const Location& from, const Location& to) {
+    path.clear();
+    open.clear();
+    nodes.Clear();
+    cursor = 0;
+    start = from;
+    goal = to;
+}
+
+template <typename Location>
+template <typename Grid>
+void AStar<Location>::Expand(const Grid& grid, std::int32_t current) {
     const Location here = nodes[current].location;
     const std::int32_t parent = nodes[current].parent;
+    const Location cameFrom = parent >= 0 ? nodes[parent].location : Location{};
     const auto g = static_cast<float>(nodes[current].g);
-    neighbours.clear();
-    GetNeighbours(here, neighbours);
-    for (const Location& next : neighbours) {
-        if (parent >= 0 && nodes[parent].location == next) continue;
-        const float newG = Cost(here, next) + g;
-        if (!(newG < ImpassableCost)) continue;
-        const std::int32_t index = Index(next);
+    grid.ForEachNeighbour(here, [&](const Location& next) {
+        if (parent >= 0 && cameFrom == next) return;
+        const float newG = grid.Cost(here, next) + g;
+        if (!(newG < ImpassableCost)) return;
+        const std::int32_t index = grid.Index(next);
         std::int32_t node = nodes.Find(index);
         if (node < 0) {
             node = nodes.Add(next, index);
         } else if ((nodes[node].inOpen || nodes[node].inClosed) && !(newG < static_cast<float>(nodes[node].g))) {
-            continue;
+            return;
         }
         Node& n = nodes[node];
         n.parent = current;
         n.g = static_cast<std::int32_t>(newG);
-        n.h = static_cast<std::int32_t>(newG + weight * Heuristic(next));
+        n.h = static_cast<std::int32_t>(newG + weight * grid.Heuristic(next));
         n.f = static_cast<std::int32_t>(newG + static_cast<float>(n.h));
         n.inClosed = 0;
         if (n.inOpen) {
@@ -342,7 +399,7 @@ void AStar<Location>::Expand(std::int32_t current) {
             n.inOpen = 1;
             PushOpen(node);
         }
-    }
+    });
 }
 
 template <typename Location>
