@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "builder.h"
@@ -82,6 +83,27 @@ TEST_F(BuilderTest, AGoodSourceCompilesWithItsScripts) {
     ASSERT_EQ(level.wrongs.size(), 1u);
     EXPECT_EQ(level.wrongs[0].name, "too-slow");
     EXPECT_EQ(level.wrongs[0].text, ". 400");
+}
+
+// The level book counts a level's ideas from the kinds that stand in its cells, not
+// from what its legend offers, and from the shots and the power-up it gives.
+TEST_F(BuilderTest, ALevelIsMadeOfTheKindsInItsCells) {
+    LevelSource level;
+    const std::string legend = "H = heart shots=2\nh = heart\nI = ice\ns = monster still dir=up\nm = monster blob\n";
+    auto messages = Compile(Level(legend, Rows("#,H,h,,,h,,,#"), EmptyMonsters("..s..........")), level);
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_EQ(level.kinds, (std::set<std::string>{"wall", "floor", "door", "heart", "still"}));
+    EXPECT_EQ(level.heartShots, 2);
+    EXPECT_EQ(level.powerUpHearts, 1);
+    EXPECT_EQ(level.powerUpKind, "bridge");
+
+    messages = Compile(Level(legend, Rows("#,h,,,,,,,,I#"), "", "powerUpHearts = 0\npowerUpKind = hammer\nstart = 6 12\n"),
+                       level);
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    EXPECT_EQ(level.kinds, (std::set<std::string>{"wall", "floor", "door", "heart", "ice"}));
+    EXPECT_EQ(level.heartShots, 0);
+    EXPECT_EQ(level.powerUpHearts, 0);
+    EXPECT_EQ(level.powerUpKind, "hammer");
 }
 
 TEST_F(BuilderTest, BrokenSourcesNameTheirFileAndLine) {

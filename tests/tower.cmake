@@ -6,9 +6,9 @@ add_executable(tower_tests
   headless_reset.cpp
   test_support.cpp
 )
-target_link_libraries(tower_tests PRIVATE zindle_with_headless GTest::gtest_main nlohmann_json::nlohmann_json)
+target_link_libraries(tower_tests PRIVATE zindle_with_headless zindle_builder GTest::gtest_main nlohmann_json::nlohmann_json)
 target_compile_definitions(tower_tests PRIVATE ZINDLE_TEST_WORK_DIR="${CMAKE_CURRENT_BINARY_DIR}/work"
   ZINDLE_SIM="$<TARGET_FILE:zindle-sim>" ZINDLE_GAME_DIR="${GAME_DIR}"
-  ZINDLE_LEVEL_SOURCES="${PROJECT_SOURCE_DIR}/assets/maps")
+  ZINDLE_LEVEL_SOURCES="${PROJECT_SOURCE_DIR}/assets/maps" ZINDLE_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
 add_dependencies(tower_tests zindle-sim content lessons)
 gtest_discover_tests(tower_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

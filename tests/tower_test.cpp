@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "content/level_catalogue.h"
+#include "input_script.h"
+#include "level_facts.h"
 #include "content/player_file.h"
 #include "shell/game_modes.h"
 #include "shell/paths.h"
@@ -68,30 +70,23 @@ LevelScripts ReadScripts(const fs::path& source) {
     return scripts;
 }
 
-// The play steps a script holds ("R8 S . 20" is 8 + 1 + 20), and the longest run of
-// steps without any input in it.
+// The play steps a script holds, as zindle-sim plays it, and the longest run of steps
+// without any input in it.
 struct ScriptLength {
     long steps = 0;
     long longestPause = 0;
+    std::string error;  // why the script does not parse
 };
 
 ScriptLength MeasureScript(const std::string& text) {
     ScriptLength length;
+    std::vector<ScriptStep> steps;
+    if (!ParseScript(text, steps, length.error)) return length;
+    length.steps = static_cast<long>(steps.size());
     long pause = 0;
-    bool lastIdle = false;
-    const std::regex token("([UDLRS.])?(\\d+)?");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        if (m.length() == 0) continue;
-        const bool hasToken = m[1].matched;
-        const long count = m[2].matched ? std::stol(m[2].str()) : 1;
-        // A bare number repeats the token before it, which already ran once.
-        const long steps = hasToken ? count : count - 1;
-        const bool idle = hasToken ? m[1].str() == "." : lastIdle;
-        length.steps += steps;
-        pause = idle ? pause + steps : 0;
+    for (const ScriptStep& step : steps) {
+        pause = step.Idle() ? pause + 1 : 0;
         length.longestPause = std::max(length.longestPause, pause);
-        lastIdle = idle;
     }
     return length;
 }
@@ -163,12 +158,7 @@ protected:
     LevelScripts Scripts() const { return ReadScripts(fs::path(ZINDLE_LEVEL_SOURCES) / (GetParam() + ".level")); }
 };
 
-// The boss level's restart map is only ever played as a retry of the fight, which
-// zindle-sim does not set up; the boss level's own tests play it.
-bool PlayedOnlyAsTheFightsRetry(const std::string& level) { return level == "BossBackup"; }
-
 TEST_P(LevelProof, SolutionWinsWithoutAMessageBox) {
-    if (PlayedOnlyAsTheFightsRetry(GetParam())) GTEST_SKIP() << "a retry of the boss fight";
     const LevelScripts scripts = Scripts();
     ASSERT_FALSE(scripts.solution.text.empty()) << GetParam() << " has no [solution]";
     const SimResult run = Sim("--map " + Map() + " --input '" + scripts.solution.text + "'");
@@ -178,7 +168,6 @@ TEST_P(LevelProof, SolutionWinsWithoutAMessageBox) {
 }
 
 TEST_P(LevelProof, EveryWrongMoveEndsNotWon) {
-    if (PlayedOnlyAsTheFightsRetry(GetParam())) GTEST_SKIP() << "a retry of the boss fight";
     const LevelScripts scripts = Scripts();
     ASSERT_FALSE(scripts.wrongs.empty()) << GetParam() << " has no [wrong ...] variant";
     for (const Script& wrong : scripts.wrongs) {
@@ -196,21 +185,29 @@ TEST_P(LevelProof, EveryWrongMoveEndsNotWon) {
 
 INSTANTIATE_TEST_SUITE_P(Tower, LevelProof, ::testing::ValuesIn(LevelNames()), TestName);
 
+// Scripts are measured by the parser zindle-sim plays them with: a bare number
+// repeats the token before it that many more times.
 TEST(ScriptLengthTest, CountsStepsAndPauses) {
     struct Case {
         const char* script;
         long steps;
         long longestPause;
+        const char* error;
     } cases[] = {
-        {"U4", 4, 0},
-        {"R8 S . 20 L2", 8 + 1 + 20 + 2, 20},
-        {".30 U1 .10 .20", 61, 30},
-        {"U33 L64\nS .4", 33 + 64 + 1 + 4, 4},
-        {"", 0, 0},
+        {"U4", 4, 0, ""},
+        {"R8 S . 20 L2", 8 + 1 + 1 + 20 + 2, 21, ""},
+        {"U 3", 4, 0, ""},
+        {".30 U1 .10 .20", 61, 30, ""},
+        {"U33 L64\nS .4", 33 + 64 + 1 + 4, 4, ""},
+        {"S,S .2, R", 5, 2, ""},
+        {"", 0, 0, ""},
+        {"20 U4", 0, 0, "a count with nothing before it"},
+        {"U4 X2", 0, 0, "unknown token 'X'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         const ScriptLength length = MeasureScript(c.script);
+        EXPECT_EQ(length.error, c.error);
         EXPECT_EQ(length.steps, c.steps);
         EXPECT_EQ(length.longestPause, c.longestPause);
     }
@@ -292,6 +289,60 @@ TEST(TowerOrder, NextLevelClimbsTheTowerInOrder) {
         LevelPath = FullPath("maps/" + from);
         NextLevel();
         EXPECT_EQ(FileNameOf(LevelPath), expected) << "after " << from;
+    }
+}
+
+// The tower's levels with the figures of the level book, against the built game.
+const std::vector<LevelFacts>& Tower() {
+    static const std::vector<LevelFacts> levels = [] {
+        BuildContext context;
+        context.assets = ZINDLE_ASSETS_DIR;
+        context.out = ZINDLE_GAME_DIR;
+        std::vector<LevelFacts> all;
+        EXPECT_TRUE(ReadLevelFacts(context, all)) << ::testing::PrintToString(context.messages);
+        std::vector<LevelFacts> tower;
+        for (const LevelFacts& level : all) {
+            if (level.floor > 0 && !level.retry) tower.push_back(level);
+        }
+        return tower;
+    }();
+    return levels;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    if (n == 0) return 0;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The median of a figure over the levels of floors first .. last.
+template <typename Figure>
+double FloorMedian(int first, int last, Figure figure) {
+    std::vector<double> values;
+    for (const LevelFacts& level : Tower()) {
+        if (level.floor >= first && level.floor <= last) values.push_back(static_cast<double>(figure(level)));
+    }
+    return Median(values);
+}
+
+TEST(Difficulty, TheTopFloorsTakeTwiceAsLongAsTheFirstOnes) {
+    const auto steps = [](const LevelFacts& level) { return level.solutionSteps; };
+    const double first = FloorMedian(1, 2, steps);
+    ASSERT_GT(first, 0);
+    EXPECT_GE(FloorMedian(8, 10, steps), 2 * first) << "floors 1 and 2 take " << first << " steps";
+}
+
+// The book's table of ideas shows every rule and every kind of monster at work.
+TEST(Difficulty, EveryIdeaIsUsedSomewhereInTheTower) {
+    for (const std::string& idea : IdeaNames()) {
+        const bool used = std::any_of(Tower().begin(), Tower().end(), [&idea](const LevelFacts& level) {
+            return std::find(level.ideas.begin(), level.ideas.end(), idea) != level.ideas.end();
+        });
+        EXPECT_TRUE(used) << idea;
+    }
+    for (const fs::path& monster : FilesEndingIn(fs::path(ZINDLE_ASSETS_DIR) / "monsters", ".monster")) {
+        EXPECT_NE(IdeaOfKind(monster.stem().string()), "") << monster << " is no idea of the book";
     }
 }
 

@@ -45,6 +45,7 @@ std::vector<std::filesystem::path> BuildContext::Sources(const std::string& fold
 }
 
 bool BuildContext::WriteOutput(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+    if (readOnly) return true;
     const std::filesystem::path path = out / relative;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);

@@ -12,6 +12,7 @@ struct BuildContext {
     std::filesystem::path assets;  // the readable sources (assets/)
     std::filesystem::path out;     // the game tree (build/game/)
     std::filesystem::path sheets;  // where contact sheets go; empty: none are made
+    bool readOnly = false;         // compile and check against out, but write nothing
     std::set<std::string> inputs;  // every source read, for the build's dependency file
     int errors = 0;
     std::vector<std::string> messages;  // every error reported, as printed
@@ -28,6 +29,7 @@ struct BuildContext {
 
     // Writes out/<relative>, creating folders. A file that already holds exactly these
     // bytes is left alone, so rebuilding keeps timestamps and never touches other files.
+    // With readOnly it only succeeds.
     bool WriteOutput(const std::string& relative, const std::vector<std::uint8_t>& bytes);
 };
 

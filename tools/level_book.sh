@@ -1,71 +1,22 @@
 #!/bin/bash
 # level_book.sh - writes the level book: a picture of every level's start under docs/levels/
-# and the table of assets/maps/README.md (name, floor, ideas, solution length in steps).
+# and the table of assets/maps/README.md (name, floor, ideas, solution length in steps)
+# with the figures of zindle-level-facts.
 # Usage: tools/level_book.sh [BUILD_DIR]   (default: build; the content must be built)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 sim="$build/zindle-sim"
+facts="$build/zindle-level-facts"
 game="$build/game"
 pictures="$root/docs/levels"
 book="$root/assets/maps/README.md"
 
-[ -x "$sim" ] || { echo "level_book.sh: no $sim; build first" >&2; exit 1; }
+for tool in "$sim" "$facts"; do
+    [ -x "$tool" ] || { echo "level_book.sh: no $tool; build first" >&2; exit 1; }
+done
 mkdir -p "$pictures"
-
-# The floor of a level by its name.
-floor_of() {
-    case "$1" in
-        lesson*) echo "tutorial" ;;
-        BossBackup) echo "11, retry" ;;
-        level*) local f="${1#level}"; f="${f%%-*}"; echo "$((10#$f))" ;;
-        *) echo "" ;;
-    esac
-}
-
-# The ideas a level is made of: the kinds its legend names and the power-up it offers.
-ideas_of() {
-    awk '
-        function add(word) { if (!(word in seen)) { seen[word] = 1; list = list (list == "" ? "" : ", ") word } }
-        /^\[/ { section = $0; next }
-        section == "[level]" && $1 == "powerUpHearts" { hearts = $3 }
-        section == "[level]" && $1 == "powerUpKind" { kind = $3 }
-        section == "[legend]" && $2 == "=" {
-            name = ($3 == "monster") ? $4 : $3
-            if (name in word) add(word[name])
-            if (name == "heart" && $4 ~ /^shots=[1-9]/) add("magic shots")
-        }
-        BEGIN {
-            split("crate:crates,button:buttons,ice:ice,sand:sand,grate:grates,water:water," \
-                  "rock:rocks,tree:trees,sword:the sword,slinky:Slinky,grimm:Grimm spits," \
-                  "evileye:EvilEye gazes,bonehead:Bonehead hunts,gorrimax:Gorrimax patrols," \
-                  "pello:Pello stalks,grunk:Grunk pushes,nirrez:Nirrez mirrors," \
-                  "darkwizard:the Dark Wizard,wisp:wisps,warden:the warden", pairs, ",")
-            for (i in pairs) { split(pairs[i], kv, ":"); word[kv[1]] = kv[2] }
-        }
-        END {
-            if (hearts + 0 > 0) add(kind == "bridge" ? "bridge" : "hammer")
-            print list
-        }' "$1"
-}
-
-# The steps of a level's solution, counted as zindle-sim counts its tokens.
-solution_of() {
-    awk '
-        /^\[/ { inside = ($0 == "[solution]"); next }
-        inside && !/^;/ { printf "%s ", $0 }' "$1"
-}
-
-steps_of() {
-    echo "$1" | awk '{
-        for (i = 1; i <= NF; ++i) {
-            if ($i ~ /^[0-9]+$/) total += $i - 1
-            else if (length($i) > 1) total += substr($i, 2) + 0
-            else total += 1
-        }
-    } END { print total + 0 }'
-}
 
 # The median of the numbers on standard input.
 median() {
@@ -73,27 +24,26 @@ median() {
 }
 
 rows="$(mktemp)"
-trap 'rm -f "$rows"' EXIT
+trap 'rm -f "$rows" "$rows.all"' EXIT
 {
     echo "# The level book"
     echo
     echo "Every level of the tower, the tutorial's lessons and the boss level's retry, each with"
     echo "a picture of its start, its floor, the ideas it is made of and the length of its"
     echo "solution in play steps of 16 ms. Written by \`tools/level_book.sh\`; run it again after"
-    echo "changing a level (the content must be built)."
+    echo "changing a level (the content must be built). A level's ideas are the tiles and"
+    echo "monsters with rules of their own that stand in its cells, magic shots when its hearts"
+    echo "carry any, and the power-up it offers; the Dark Wizard's level also counts its fight."
     echo
     echo "| picture | level | floor | ideas | solution steps |"
     echo "|---|---|---|---|---|"
-    for source in "$root"/assets/maps/*.level; do
-        name="$(basename "$source" .level)"
+    "$facts" --assets "$root/assets" --game "$game" > "$rows.all"
+    while IFS=$'\t' read -r name floor ideas steps; do
         "$sim" --data "$game" --map "$name.map" --input "" --png "$pictures/$name.png" > /dev/null
-        steps="$(steps_of "$(solution_of "$source")")"
-        floor="$(floor_of "$name")"
-        ideas="$(ideas_of "$source")"
         echo "| ![$name](../../docs/levels/$name.png) | $name | $floor | $ideas | $steps |"
         count="$(echo "$ideas" | awk -F', ' '{ print ($0 == "" ? 0 : NF) }')"
         case "$floor" in *retry*) ;; [0-9]*) echo "$floor $count $steps" >> "$rows" ;; esac
-    done
+    done < "$rows.all"
     echo
     echo "## By floor"
     echo

@@ -294,6 +294,24 @@ bool CompileLevelSource(BuildContext& context, const std::filesystem::path& file
     }
     if (context.errors != before) return false;
 
+    level.powerUpHearts = *hearts;
+    level.powerUpKind = kind == 0 ? "bridge" : "hammer";
+    for (const Cells& layer : layers) {
+        for (int column = 0; column < Columns; ++column) {
+            for (int row = 0; row < Rows; ++row) {
+                const LegendEntry* e = layer[column][row];
+                if (e == nullptr) continue;
+                level.kinds.insert(e->tile->name);
+                level.heartShots += e->shots;
+            }
+        }
+    }
+    for (int column = 0; column < Columns; ++column) {
+        for (int row = 0; row < Rows; ++row) {
+            if (monsters[column][row] != nullptr) level.kinds.insert(monsters[column][row]->monster->name);
+        }
+    }
+
     std::vector<std::uint8_t>& out = level.map;
     PutI32(out, *hearts);
     PutI32(out, kind);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct LevelSource {
     std::vector<std::uint8_t> map;  // the compiled .map bytes
     LevelScript solution;
     std::vector<LevelScript> wrongs;
+    // What the level is made of, for the level book.
+    std::set<std::string> kinds;   // source names of the tiles and monsters in its cells
+    std::int32_t heartShots = 0;   // the magic shots its hearts carry, all together
+    std::int32_t powerUpHearts = 0;
+    std::string powerUpKind;       // "bridge" or "hammer"
 };
 
 // Parses and checks one level source against the kinds in table. False after

@@ -13,6 +13,7 @@
 #include "content/level_construction.h"
 #include "content/monster_definitions.h"
 #include "image_file.h"
+#include "input_script.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -56,59 +57,6 @@ constexpr Flag Flags[] = {
 void PrintHelp() {
     std::printf("zindle-sim: runs a level headless and prints a JSON summary\n");
     for (const Flag& f : Flags) std::printf("  %-20s %s\n", f.name, f.help);
-}
-
-struct ScriptStep {
-    int key = 0;  // 0: nothing
-    bool shoot = false;
-};
-
-// Parses "R8 S . 20 U4": a token with an optional count attached, or a bare number
-// after a token, which repeats that token that many more times (". 20" is 21 steps).
-bool ParseScript(const std::string& text, std::vector<ScriptStep>& steps, std::string& error) {
-    std::size_t i = 0;
-    ScriptStep last;
-    bool haveLast = false;
-    while (i < text.size()) {
-        const char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\n' || c == ',') {
-            ++i;
-            continue;
-        }
-        ScriptStep step;
-        std::size_t count = 1;
-        if (std::isdigit(static_cast<unsigned char>(c))) {
-            if (!haveLast) {
-                error = "a count with nothing before it";
-                return false;
-            }
-            step = last;
-            count = 0;
-        } else {
-            switch (c) {
-                case 'U': step.key = 200; break;
-                case 'D': step.key = 208; break;
-                case 'L': step.key = 203; break;
-                case 'R': step.key = 205; break;
-                case 'S': step.shoot = true; break;
-                case '.': break;
-                default: error = std::string("unknown token '") + c + "'"; return false;
-            }
-            ++i;
-        }
-        std::size_t digits = 0;
-        std::size_t number = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-            number = number * 10 + static_cast<std::size_t>(text[i] - '0');
-            ++digits;
-            ++i;
-        }
-        if (digits > 0) count = number;
-        for (std::size_t n = 0; n < count && n < 1000000; ++n) steps.push_back(step);
-        last = step;
-        haveLast = true;
-    }
-    return true;
 }
 
 std::uint64_t Mix(std::uint64_t hash, std::int64_t value) {
