@@ -10,78 +10,17 @@ game_dir=$1
 suppressions=$2
 shot_dir=${3:-}
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" | head -50; exit 1; }
-
+. "$(dirname "$0")/window_session.sh"
 convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert
-
-# Silent, normal speed, 5 lives, framed window, clock shown, default keys.
-options_bytes='\x02\0\0\0\0\0\0\0\x05\0\0\0\0\x01\0\0\xcb\0\0\0\xcd\0\0\0\xc8\0\0\0\xd0\0\0\0\x39\0\0\0\x13\0\0\0'
-# The same with Up bound to A (code 30).
+# The windowed options with Up bound to A (code 30).
 options_after='\x02\0\0\0\0\0\0\0\x05\0\0\0\0\x01\0\0\xcb\0\0\0\xcd\0\0\0\x1e\0\0\0\xd0\0\0\0\x39\0\0\0\x13\0\0\0'
+open_display 161 230
 
-display=""
-for n in $(seq 161 230); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
-
-export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
-export SDL_AUDIODRIVER=dummy
-
-wid=""
-# start_game NAME: a fresh copy of the game without players, started in its window.
-start_game() {
-  rm -rf "$work/game"
-  cp -r "$game_dir" "$work/game"
-  rm -f "$work/game/player.dat"
-  printf "$options_bytes" >"$work/game/options.cfg"
-  # Under AddressSanitizer, keep Mesa's software GL driver loaded to the end (see
-  # window_smoke_test.sh).
-  local asan dri preload=""
-  asan=$(ldd "$work/game/zindle" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
-  dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
-  if [ -n "$asan" ] && [ -n "$dri" ]; then preload="$asan:$dri"; fi
-  (cd / && LD_PRELOAD="$preload" exec "$work/game/zindle") >"$work/stdout" 2>"$work/stderr" &
-  game_pid=$!
-  wid=""
-  for _ in $(seq 1 150); do
-    wid=$(xdotool search --name '^The Zidiziriva of Zindle$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended before opening its window"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "$1: no window"
+# start_game with the window focused, for keys sent without a window.
+start_focused_game() {
+  start_game "$1"
   xdotool windowfocus --sync "$wid" || fail "$1: cannot focus the window"
-}
-
-# stop_game NAME: SIGTERM, then a clean exit with nothing leaked.
-stop_game() {
-  kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended by itself"
-  kill -TERM "$game_pid"
-  local status=""
-  for _ in $(seq 1 100); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then wait "$game_pid"; status=$?; break; fi
-    sleep 0.1
-  done
-  [ -n "$status" ] || fail "$1: the game did not end on SIGTERM"
-  game_pid=""
-  [ "$status" -eq 0 ] || fail "$1: exit status $status"
-  grep -q -i -E 'leak|still loaded' "$work/stderr" && fail "$1: resources leaked"
 }
 
 keys() {
@@ -119,7 +58,7 @@ wait_for() {
 [ -n "$shot_dir" ] && mkdir -p "$shot_dir"
 
 # ---- Run 1: the options ----
-start_game options
+start_focused_game options
 title_shown() { brighter "$(mean poll 640 480 0 0)" 0.05; }
 wait_for "title screen" 30 title_shown
 keys Down Return
@@ -143,7 +82,7 @@ stop_game options
 echo "options: Up bound to A and saved in options.cfg"
 
 # ---- Run 2: a new player asks for instructions ----
-start_game tutorial
+start_focused_game tutorial
 wait_for "title screen" 30 title_shown
 keys Return
 sleep 1

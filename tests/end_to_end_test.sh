@@ -25,58 +25,12 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$game_dir" ] && [ -n "$suppressions" ] && [ -n "$shot_dir" ] || { sed -n '2,13p' "$0"; exit 2; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" | head -50; exit 1; }
-
+. "$(dirname "$0")/window_session.sh"
 [ -f "$game_dir/maps/level01-1.map" ] || fail "$game_dir/maps/level01-1.map is missing: a new game starts there"
 mkdir -p "$shot_dir"
 rm -f "$shot_dir"/*.png
-
-cp -r "$game_dir" "$work/game"
-rm -f "$work/game/player.dat"
-# Silent, normal speed, 5 lives, framed window, clock shown, default keys.
-printf '\x02\0\0\0\0\0\0\0\x05\0\0\0\0\x01\0\0\xcb\0\0\0\xcd\0\0\0\xc8\0\0\0\xd0\0\0\0\x39\0\0\0\x13\0\0\0' \
-  > "$work/game/options.cfg"
-cp "$work/game/options.cfg" "$work/options.before"
-
-display=""
-for n in $(seq 231 300); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || fail "no free X display"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
-
-export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
-# Under AddressSanitizer, keep Mesa's software GL driver loaded to the end (see
-# window_smoke_test.sh).
-asan=$(ldd "$work/game/zindle" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
-dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
-preload=""
-if [ -n "$asan" ] && [ -n "$dri" ]; then preload="$asan:$dri"; fi
-export SDL_AUDIODRIVER=dummy
-(cd / && LD_PRELOAD="$preload" exec "$work/game/zindle") >"$work/stdout" 2>"$work/stderr" &
-game_pid=$!
-
-wid=""
-for _ in $(seq 1 150); do
-  wid=$(xdotool search --name '^The Zidiziriva of Zindle$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the game ended before opening its window"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled 'The Zidiziriva of Zindle'"
+open_display 231 300
+start_game end-to-end
 # The screen's picture of the window's client area: 640 x 480 at its position.
 crop=""
 for _ in $(seq 1 50); do
@@ -192,15 +146,7 @@ tap Down
 tap Down
 tap Down
 tap Return
-status=""
-for _ in $(seq 1 100); do
-  if ! kill -0 "$game_pid" 2>/dev/null; then wait "$game_pid"; status=$?; break; fi
-  sleep 0.1
-done
-[ -n "$status" ] || fail "the exit item did not end the game"
-game_pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -q -i -E 'leak|still loaded' "$work/stderr" && fail "resources leaked"
+game_ended end-to-end "the exit item"
 saved=$(od -An -c -N 50 "$work/game/player.dat" | tr -d ' \n')
 case $saved in
   Zed\\0*level01-1.map\\0*) ;;

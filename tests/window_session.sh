@@ -1,0 +1,85 @@
+# window_session.sh - sourced by the tests that run the real game in a real window: a
+# work directory removed on exit, an Xvfb display of the test's own, and the game
+# started from a fresh copy of its directory, found by its title, and seen to end
+# cleanly. The caller sets game_dir and suppressions first.
+
+# Silent, normal speed, 5 lives, framed window, clock shown, default keys.
+windowed_options='\x02\0\0\0\0\0\0\0\x05\0\0\0\0\x01\0\0\xcb\0\0\0\xcd\0\0\0\xc8\0\0\0\xd0\0\0\0\x39\0\0\0\x13\0\0\0'
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+wid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" | head -50; exit 1; }
+
+# open_display FIRST LAST: an Xvfb server on the first free display between FIRST
+# and LAST (tests that run at once take ranges of their own), as DISPLAY.
+open_display() {
+  local display="" n
+  for n in $(seq "$1" "$2"); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
+  done
+  [ -n "$display" ] || fail "no free X display"
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=$display
+  for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+  export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"
+  export SDL_AUDIODRIVER=dummy
+}
+
+# start_game LABEL: a fresh copy of the game in $work/game, without players and with
+# the windowed options (kept in $work/options.before), started from another working
+# directory; waits for its window, $wid.
+start_game() {
+  rm -rf "$work/game"
+  cp -r "$game_dir" "$work/game"
+  rm -f "$work/game/player.dat"
+  printf "$windowed_options" >"$work/game/options.cfg"
+  cp "$work/game/options.cfg" "$work/options.before"
+  # Under AddressSanitizer, keep Mesa's software GL driver loaded to the end: it keeps
+  # a few allocations for life, and once the driver is unloaded the leak report can
+  # no longer tell they were its own.
+  local asan dri preload=""
+  asan=$(ldd "$work/game/zindle" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
+  dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
+  if [ -n "$asan" ] && [ -n "$dri" ]; then preload="$asan:$dri"; fi
+  (cd / && LD_PRELOAD="$preload" exec "$work/game/zindle") >"$work/stdout" 2>"$work/stderr" &
+  game_pid=$!
+  wid=""
+  for _ in $(seq 1 150); do
+    wid=$(xdotool search --name '^The Zidiziriva of Zindle$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended before opening its window"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "$1: no window titled 'The Zidiziriva of Zindle'"
+}
+
+# game_ended LABEL HOW: waits up to 10 s for the game to end (HOW says what should
+# have ended it), then expects status 0 and nothing leaked.
+game_ended() {
+  local status=""
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$game_pid" 2>/dev/null; then wait "$game_pid"; status=$?; break; fi
+    sleep 0.1
+  done
+  [ -n "$status" ] || fail "$1: $2 did not end the game"
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  if grep -q -i -E 'leak|still loaded' "$work/stderr"; then fail "$1: resources leaked"; fi
+}
+
+# stop_game LABEL: SIGTERM, then a clean exit.
+stop_game() {
+  kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended by itself"
+  kill -TERM "$game_pid"
+  game_ended "$1" SIGTERM
+}
