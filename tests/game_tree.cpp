@@ -127,10 +127,10 @@ const std::string& FixtureTree() {
     return tree;
 }
 
-void StartedGameTest::SetUp() {
+void StartGameOnCopy(const std::string& tree, std::string& dir) {
     ResetHeadlessGame();
     dir = MakeWorkDir(std::string("game_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::copy(FixtureTree(), dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(tree, dir, std::filesystem::copy_options::recursive);
     SetProgramDirectory(dir);
     Options.soundSystem = 1;
     ReleaseGraphics();
@@ -141,5 +141,7 @@ void StartedGameTest::SetUp() {
     BossBlink = false;
     Replaying = false;
 }
+
+void StartedGameTest::SetUp() { ASSERT_NO_FATAL_FAILURE(StartGameOnCopy(FixtureTree(), dir)); }
 
 void StartedGameTest::TearDown() { ShutDown(); }

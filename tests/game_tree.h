@@ -25,6 +25,11 @@ std::vector<unsigned char> FixtureMap(const std::string& dir, const std::string&
 // The fixture game tree of this test program, written on first use.
 const std::string& FixtureTree();
 
+// Starts the game headless on a fresh copy of tree, named after the running test, in
+// dir: sound system 1, so sounds are recorded, and the boss, button and replay state
+// cleared.
+void StartGameOnCopy(const std::string& tree, std::string& dir);
+
 // Tests that play on a fresh copy of the fixture tree with the game started headless
 // (sound system 1, so sounds are recorded), the boss and replay flags cleared.
 class StartedGameTest : public ::testing::Test {

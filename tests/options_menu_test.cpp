@@ -90,13 +90,7 @@ class OptionsMenuTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        ResetHeadlessGame();
-        dir = MakeWorkDir("game");
-        fs::copy(*treeDir, dir, fs::copy_options::recursive);
-        SetProgramDirectory(dir);
-        Options.soundSystem = 1;
-        ReleaseGraphics();
-        ASSERT_TRUE(StartUp());
+        ASSERT_NO_FATAL_FAILURE(StartGameOnCopy(*treeDir, dir));
         EnterOptionsMenu();
         ClearAudioRecords();
     }

@@ -152,19 +152,10 @@ class TutorialTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        ResetHeadlessGame();
-        dir = MakeWorkDir("game");
-        fs::copy(*treeDir, dir, fs::copy_options::recursive);
-        SetProgramDirectory(dir);
-        Options.soundSystem = 1;
-        ReleaseGraphics();
-        ASSERT_TRUE(StartUp());
+        ASSERT_NO_FATAL_FAILURE(StartGameOnCopy(*treeDir, dir));
         LoadFont();
         LoadBoxImages();  // as the save-slot screen leaves them for the tutorial
         ResetPlayFrame();
-        Replaying = false;
-        BossLevel = BossReached = false;
-        BossPhase = 0;
         Lives = 5;
         GameMode = ModeTutorial;
         EnterTutorial();
