@@ -292,21 +292,33 @@ TEST(TowerOrder, NextLevelClimbsTheTowerInOrder) {
     }
 }
 
-// The tower's levels with the figures of the level book, against the built game.
-const std::vector<LevelFacts>& Tower() {
+// Every level source with the figures of the level book, against the built game.
+const std::vector<LevelFacts>& AllLevels() {
     static const std::vector<LevelFacts> levels = [] {
         BuildContext context;
         context.assets = ZINDLE_ASSETS_DIR;
         context.out = ZINDLE_GAME_DIR;
         std::vector<LevelFacts> all;
         EXPECT_TRUE(ReadLevelFacts(context, all)) << ::testing::PrintToString(context.messages);
-        std::vector<LevelFacts> tower;
-        for (const LevelFacts& level : all) {
-            if (level.floor > 0 && !level.retry) tower.push_back(level);
-        }
-        return tower;
+        return all;
     }();
     return levels;
+}
+
+// The levels of floors 1 to 11, without the boss level's retry.
+const std::vector<LevelFacts>& Tower() {
+    static const std::vector<LevelFacts> tower = [] {
+        std::vector<LevelFacts> levels;
+        for (const LevelFacts& level : AllLevels()) {
+            if (level.floor > 0 && !level.retry) levels.push_back(level);
+        }
+        return levels;
+    }();
+    return tower;
+}
+
+bool Uses(const LevelFacts& level, const std::string& idea) {
+    return std::find(level.ideas.begin(), level.ideas.end(), idea) != level.ideas.end();
 }
 
 double Median(std::vector<double> values) {
@@ -336,13 +348,27 @@ TEST(Difficulty, TheTopFloorsTakeTwiceAsLongAsTheFirstOnes) {
 // The book's table of ideas shows every rule and every kind of monster at work.
 TEST(Difficulty, EveryIdeaIsUsedSomewhereInTheTower) {
     for (const std::string& idea : IdeaNames()) {
-        const bool used = std::any_of(Tower().begin(), Tower().end(), [&idea](const LevelFacts& level) {
-            return std::find(level.ideas.begin(), level.ideas.end(), idea) != level.ideas.end();
-        });
+        const bool used =
+            std::any_of(Tower().begin(), Tower().end(), [&idea](const LevelFacts& level) { return Uses(level, idea); });
         EXPECT_TRUE(used) << idea;
     }
     for (const fs::path& monster : FilesEndingIn(fs::path(ZINDLE_ASSETS_DIR) / "monsters", ".monster")) {
         EXPECT_NE(IdeaOfKind(monster.stem().string()), "") << monster << " is no idea of the book";
+    }
+}
+
+// A new player comes to the first floor knowing what the lessons showed.
+TEST(Difficulty, TheFirstFloorNeedsOnlyWhatTheLessonsShow) {
+    std::vector<std::string> taught;
+    for (const LevelFacts& level : AllLevels()) {
+        if (level.name.rfind("lesson", 0) == 0) taught.insert(taught.end(), level.ideas.begin(), level.ideas.end());
+    }
+    ASSERT_FALSE(taught.empty());
+    for (const LevelFacts& level : Tower()) {
+        if (level.floor != 1) continue;
+        for (const std::string& idea : level.ideas) {
+            EXPECT_NE(std::find(taught.begin(), taught.end(), idea), taught.end()) << level.name << ": " << idea;
+        }
     }
 }
 
