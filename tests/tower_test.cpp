@@ -338,6 +338,15 @@ double FloorMedian(int first, int last, Figure figure) {
     return Median(values);
 }
 
+TEST(Difficulty, TheMedianNumberOfIdeasNeverFallsFromFloorToFloor) {
+    const auto ideas = [](const LevelFacts& level) { return level.ideas.size(); };
+    ASSERT_EQ(Tower().size(), 51u);
+    for (int floor = 2; floor <= 11; ++floor) {
+        EXPECT_GE(FloorMedian(floor, floor, ideas), FloorMedian(floor - 1, floor - 1, ideas))
+            << "floor " << floor << " after floor " << floor - 1;
+    }
+}
+
 TEST(Difficulty, TheTopFloorsTakeTwiceAsLongAsTheFirstOnes) {
     const auto steps = [](const LevelFacts& level) { return level.solutionSteps; };
     const double first = FloorMedian(1, 2, steps);
