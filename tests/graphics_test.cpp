@@ -3,6 +3,8 @@
 // frame rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -273,6 +275,136 @@ TEST_F(GraphicsTest, DrawSpriteRotatedTurnsClockwiseAboutTheRoundedDownCentre) {
     EXPECT_EQ(Pixel(107, 101), D);
     EXPECT_EQ(Pixel(107, 103), 0xFFFFFFFF);
     EXPECT_EQ(Pixel(108, 101), Background);
+}
+
+// Turned sprites against a reference computed straight from the placement rules in
+// double precision: every pixel whose centre falls inside the turned image shows the
+// texel under its centre, tinted and blended; every other pixel keeps its colour.
+struct TurnCase {
+    const char* what;
+    int width, height;
+    int x, y;
+    float angle, scale;
+    std::uint32_t flags;
+    std::uint32_t tint;
+    // Pixel centres this close to a texel's edge may go either way. Images over 8192
+    // texels a side are stepped with fewer fraction bits.
+    double tolerance = 1e-3;
+};
+
+// A texel of the test pictures: mixed colours, a quarter transparent, a quarter
+// translucent, some exactly the colour key.
+std::uint32_t TestTexel(int x, int y) {
+    const std::uint32_t hash = (static_cast<std::uint32_t>(x) * 73856093u) ^
+                               (static_cast<std::uint32_t>(y) * 19349663u) ^ 0x5bd1e995u;
+    const std::uint32_t mixed = hash * 2654435761u;
+    const std::uint32_t alphas[8] = {0x00, 0x00, 0x40, 0x80, 0xFF, 0xFF, 0xFF, 0xFF};
+    if ((mixed >> 29) == 5 && (mixed & 7) == 0) return ColourKey;
+    return alphas[mixed >> 29] << 24 | (mixed & 0xFFFFFF);
+}
+
+// round(x / 255) for the products of two channels.
+std::uint32_t Scaled(std::uint32_t x) { return (2 * x + 255) / 510; }
+
+std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFF; }
+
+std::uint32_t TintedOver(std::uint32_t texel, std::uint32_t tint, std::uint32_t screen) {
+    std::uint32_t s[4], t[4];
+    for (int i = 0; i < 4; ++i) {
+        t[i] = Channel(tint, 8 * i);
+        s[i] = Scaled(Channel(texel, 8 * i) * t[i]);
+    }
+    const std::uint32_t a = s[3];
+    if (a == 0) return screen;
+    std::uint32_t out = 0xFF000000;
+    for (int i = 0; i < 3; ++i)
+        out |= Scaled(s[i] * a + Channel(screen, 8 * i) * (255 - a)) << (8 * i);
+    return out;
+}
+
+TEST_F(GraphicsTest, DrawSpriteRotatedShowsTheTexelUnderEachPixelCentre) {
+    const TurnCase cases[] = {
+        {"odd sizes", 7, 5, 100, 100, 37.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"a sprite", 32, 32, 300, 200, 37.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"turned back", 13, 9, 200, 150, -123.4f, 1.0f, 0, 0xFFFFFFFF},
+        {"a hair off a quarter", 6, 11, 50, 300, 90.001f, 1.0f, 0, 0xFFFFFFFF},
+        {"a quarter", 6, 11, 50, 300, 90.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"a half", 6, 11, 50, 300, 180.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"three quarters", 6, 11, 50, 300, 270.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"magnified", 9, 6, 400, 300, 20.0f, 2.5f, 0, 0xFFFFFFFF},
+        {"reduced", 40, 30, 400, 100, 200.0f, 0.6f, 0, 0xFFFFFFFF},
+        {"magnified a quarter", 5, 3, 200, 400, 90.0f, 3.0f, 0, 0xFFFFFFFF},
+        {"off the left", 20, 14, -9, 200, 30.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"off the right", 20, 14, 627, 200, 30.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"off the top", 20, 14, 300, -8, 30.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"off the bottom", 20, 14, 300, 471, 30.0f, 1.0f, 0, 0xFFFFFFFF},
+        {"off the top left", 20, 14, -9, -8, 60.0f, 1.3f, 0, 0xFFFFFFFF},
+        {"off the bottom right", 20, 14, 627, 471, 60.0f, 1.3f, 0, 0xFFFFFFFF},
+        {"bigger than the screen", 64, 48, 290, 210, 10.0f, 12.0f, 0, 0xFFFFFFFF},
+        {"mirrored across", 11, 7, 150, 250, 25.0f, 1.0f, 1, 0xFFFFFFFF},
+        {"mirrored down", 11, 7, 150, 250, 25.0f, 1.0f, 2, 0xFFFFFFFF},
+        {"mirrored both ways", 11, 7, 150, 250, 25.0f, 1.5f, 3, 0xFFFFFFFF},
+        {"tinted and translucent", 32, 32, 300, 200, 37.0f, 1.0f, 0, 0x80C0A0FF},
+        {"tinted", 32, 32, 300, 200, -37.0f, 1.0f, 0, 0xFF80FF40},
+        {"long rows", 565, 100, 40, 150, -3.2f, 1.0f, 0, 0xFFFFFFFF},
+        {"32768 texels wide", 32768, 3, -16000, 240, 0.5f, 1.0f, 0, 0xFFFFFFFF, 1e-2},
+    };
+    for (const TurnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PixelImage image(c.width, c.height, 0);
+        for (int v = 0; v < c.height; ++v)
+            for (int u = 0; u < c.width; ++u) image.At(u, v) = TestTexel(u, v);
+        const Texture t = Load(image, "turned.png");
+        std::vector<std::uint32_t> before(ScreenWidth * ScreenHeight);
+        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) before[i] = TestTexel(i, 7);
+        std::copy(before.begin(), before.end(), BackBuffer());
+
+        Tint = c.tint;
+        DrawSpriteRotated(t, c.x, c.y, c.angle, c.scale, c.flags);
+        Tint = 0xFFFFFFFF;
+
+        // screen = R * (S * texel - centre) + centre + position, inverted.
+        const double theta = static_cast<float>(c.angle * 0.01745329238474369f);
+        const double cosine = std::cos(theta), sine = std::sin(theta);
+        const double sx = (c.flags & 1) ? -c.scale : c.scale;
+        const double sy = (c.flags & 2) ? -c.scale : c.scale;
+        const double cx = c.width >> 1, cy = c.height >> 1;
+        const double px = c.x + ((c.flags & 1) ? c.width : 0);
+        const double margin = c.tolerance / c.scale;
+        int drawn = 0, doubtful = 0, wrong = 0;
+        for (int y = 0; y < ScreenHeight; ++y) {
+            for (int x = 0; x < ScreenWidth; ++x) {
+                const double dx = x + 0.5 - px - cx, dy = y + 0.5 - c.y - cy;
+                const double u = (cosine * dx + sine * dy + cx) / sx;
+                const double v = (-sine * dx + cosine * dy + cy) / sy;
+                const bool near =
+                    u > -margin && u < c.width + margin && v > -margin && v < c.height + margin;
+                const auto onEdge = [&](double t) { return std::fabs(t - std::round(t)) < margin; };
+                if (near && (onEdge(u) || onEdge(v))) {
+                    ++doubtful;
+                    continue;
+                }
+                const std::uint32_t under = before[y * ScreenWidth + x];
+                std::uint32_t expected = under;
+                if (u >= 0 && u < c.width && v >= 0 && v < c.height) {
+                    const std::uint32_t texel = TestTexel(static_cast<int>(u), static_cast<int>(v));
+                    expected = TintedOver(texel == ColourKey ? 0 : texel, c.tint, under);
+                    ++drawn;
+                }
+                if (Pixel(x, y) != expected && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex
+                                  << Pixel(x, y) << ", expected " << expected << std::dec
+                                  << " for texel (" << u << ", " << v << ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(drawn, 0);
+        EXPECT_LT(doubtful, drawn / 50 + 10);
+        // Quarter turns put every pixel centre on a texel's centre line: none is doubtful.
+        if (std::fmod(c.angle, 90.0f) == 0.0f) {
+            EXPECT_EQ(doubtful, 0);
+        }
+    }
 }
 
 TEST_F(GraphicsTest, TintColourSavesAndRestoreTintGivesItBack) {

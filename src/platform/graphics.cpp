@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -39,8 +40,6 @@ int liveTextures = 0;
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
 using Halves2 = std::uint64_t __attribute__((vector_size(16)));
-using Floats4 = float __attribute__((vector_size(16)));
-using Ints4 = std::int32_t __attribute__((vector_size(16)));
 
 constexpr std::uint32_t AlphaBits = 0xFF000000;
 
@@ -197,26 +196,192 @@ void DrawAxisAligned(const TextureImage& image, double originX, double originY, 
     }
 }
 
+// A texel coordinate of a turned image as it runs along the screen's rows: in double
+// precision to find where each row enters and leaves the image, and in fixed point to
+// step from pixel to pixel.
+struct RowAxis {
+    // The row's pixels k inside the image along this coordinate: enter <= k < leave,
+    // both moving by perRow from one row to the next.
+    double enter = 0.0;
+    double leave = 0.0;
+    double perRow = 0.0;
+    // In fixed point: the coordinate at the row's pixel 0 and its change to the next
+    // row, its change from one pixel to the next, and the image's size.
+    std::int64_t at = 0;
+    std::int64_t atPerRow = 0;
+    std::int64_t step = 0;
+    std::int64_t limit = 0;
+
+    void NextRow() {
+        enter += perRow;
+        leave += perRow;
+        at += atPerRow;
+    }
+};
+
+// The pixels first .. last - 1 of a row fall inside the image; u and v are the texel
+// coordinates at the first, in fixed point.
+struct Run {
+    int first;
+    int last;
+    std::uint32_t u;
+    std::uint32_t v;
+};
+
+// What the runs of one drawing share.
+struct RunDrawing {
+    const std::uint32_t* pixels;
+    std::uint32_t stride;  // the image's row length
+    int shift;             // the fixed point's fraction bits
+    __m128i lastColumn;    // in every lane
+    __m128i lastRow;       // in every lane
+    __m128i strides;       // 1 and the row length, as 16-bit halves
+    __m128i lastTexel;     // the last column and row, as 16-bit halves
+    __m128i acrossLadder;  // u at the four pixels of a step, from the first
+    __m128i downLadder;    // v likewise
+    __m128i acrossStep4;   // u from one step of four pixels to the next
+    __m128i downStep4;     // v likewise
+    Pixels4 tints;
+};
+
+// The texel index v * row length + u in every lane, the texel coordinates clamped to
+// the image: the lanes past a run's end read some texel of the image. Images with
+// sides under 32768 take one multiply-add of 16-bit halves, u below and v above.
+template <bool Wide>
+inline __m128i TexelIndex(const RunDrawing& d, __m128i tu, __m128i tv) {
+    const __m128i u = _mm_srli_epi32(tu, d.shift);
+    if constexpr (Wide) {
+        // Below 2^31 either way, so the signed comparisons order them.
+        const auto lowest = [](__m128i a, __m128i b) {
+            const __m128i over = _mm_cmpgt_epi32(a, b);
+            return _mm_or_si128(_mm_and_si128(over, b), _mm_andnot_si128(over, a));
+        };
+        const Pixels4 v = (Pixels4)lowest(_mm_srli_epi32(tv, d.shift), d.lastRow);
+        return (__m128i)(v * d.stride + (Pixels4)lowest(u, d.lastColumn));
+    } else {
+        const __m128i v = _mm_and_si128(_mm_srli_epi32(tv, d.shift - 16), _mm_set1_epi32(-65536));
+        return _mm_madd_epi16(_mm_min_epi16(_mm_or_si128(u, v), d.lastTexel), d.strides);
+    }
+}
+
+// The texels at four indices, two indices taken out of the vector at a time and each
+// texel loaded straight into its lane.
+inline __m128i Gather(const std::uint32_t* pixels, __m128i at) {
+    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
+    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+    const auto texel = [&](std::uint64_t i) {
+        return _mm_cvtsi32_si128(static_cast<int>(pixels[i]));
+    };
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(texel(low & 0xFFFFFFFF), texel(low >> 32)),
+                              _mm_unpacklo_epi32(texel(high & 0xFFFFFFFF), texel(high >> 32)));
+}
+
+// The mixing of Blend, with the same results in fewer instructions, for the many mixed
+// steps along turned sprites' edges: x / 255 rounded is (x + 128) * 257 >> 16 for every
+// sum below, one high multiply, and the alpha comes from shuffles of the green-alpha
+// lanes.
+inline __m128i MixLanes(__m128i s, __m128i d) {
+    const __m128i low = _mm_set1_epi32(0x00FF00FF);
+    const __m128i sourceGA = _mm_srli_epi16(s, 8);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sourceGA, 0xF5), 0xF5);
+    const __m128i na = _mm_sub_epi16(low, a);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i by255 = _mm_set1_epi16(257);
+    __m128i br = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, low), a),
+                               _mm_mullo_epi16(_mm_and_si128(d, low), na));
+    __m128i ga =
+        _mm_add_epi16(_mm_mullo_epi16(sourceGA, a), _mm_mullo_epi16(_mm_srli_epi16(d, 8), na));
+    br = _mm_mulhi_epu16(_mm_add_epi16(br, half), by255);
+    ga = _mm_mulhi_epu16(_mm_add_epi16(ga, half), by255);
+    const __m128i mixed = _mm_or_si128(br, _mm_slli_epi16(ga, 8));
+    const __m128i opaque = _mm_andnot_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
+                                            _mm_set1_epi32(static_cast<int>(AlphaBits)));
+    return _mm_or_si128(mixed, opaque);
+}
+
+// The sum of the four alpha bytes: 0 when all four are transparent, 1020 when all four
+// are opaque.
+inline int AlphaSum(__m128i s) {
+    const __m128i alphas = _mm_and_si128(s, _mm_set1_epi32(static_cast<int>(AlphaBits)));
+    const __m128i sums = _mm_sad_epu8(alphas, _mm_setzero_si128());
+    return _mm_cvtsi128_si32(_mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums)));
+}
+
+// Blends count pixels of line, tinted already and padded with transparent black to a
+// whole step, over the screen row from out. A step at the screen's right edge goes
+// through a copy so that no write leaves the row; room is the pixels from out to it.
+inline void BlendLine(const std::uint32_t* line, std::uint32_t* out, int count, int room) {
+    auto step = [&](std::uint32_t* at, int k) {
+        const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(line + k));
+        const int sum = AlphaSum(s);
+        if (sum == 0) return;
+        if (sum == 4 * 255)
+            Store4(at, (Pixels4)s);
+        else
+            Store4(at, (Pixels4)MixLanes(s, (__m128i)Load4(at)));
+    };
+    int k = 0;
+    for (const int whole = std::min(count, room - 3); k < whole; k += 4) step(out + k, k);
+    if (k >= count) return;
+    std::uint32_t part[4] = {};
+    const size_t n = static_cast<size_t>(count - k);
+    std::memcpy(part, out + k, n * sizeof part[0]);
+    step(part, k);
+    std::memcpy(out + k, part, n * sizeof part[0]);
+}
+
+// Draws the runs of successive rows from row, which has room pixels up to the screen's
+// right edge. Each run's texels go first, four at a time, into a line, with no branches
+// for the gathers to wait on, then the line goes over the screen.
+template <bool Tinted, bool Wide>
+void DrawRuns(const RunDrawing& drawing, const Run* runs, int count, std::uint32_t* row, int room) {
+    const RunDrawing d = drawing;  // a copy the stores below cannot touch, kept in registers
+    alignas(16) std::uint32_t line[ScreenWidth + 4];
+    for (const Run* run = runs; run < runs + count; ++run, row += ScreenWidth) {
+        const int length = run->last - run->first;
+        if (length == 0) continue;
+        __m128i tu = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(run->u)), d.acrossLadder);
+        __m128i tv = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(run->v)), d.downLadder);
+        for (int k = 0; k < length; k += 4) {
+            __m128i s = Gather(d.pixels, TexelIndex<Wide>(d, tu, tv));
+            if constexpr (Tinted) s = (__m128i)ApplyTint((Pixels4)s, d.tints);
+            _mm_store_si128(reinterpret_cast<__m128i*>(line + k), s);
+            tu = _mm_add_epi32(tu, d.acrossStep4);
+            tv = _mm_add_epi32(tv, d.downStep4);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), _mm_setzero_si128());
+        BlendLine(line, row + run->first, length, room - run->first);
+    }
+}
+
 // Draws the whole image by the inverse of an affine map from texels to screen:
-// screen = m * texel + offset. Each pixel of the bounding box samples the texel under
-// its centre, four pixels at a time; those whose centre misses the image sample
-// transparent black, which leaves them as they are.
+// screen = m * texel + offset; each covered pixel samples the texel under its centre.
+// Each row visits only the pixels whose centre falls inside the image, found by
+// solving the row's inequalities, with the texel coordinates stepped in 32-bit fixed
+// point. The fraction bits are those the image's larger side leaves, so a coordinate
+// strays from the exact one by at most (1 + (480 + 640) / 2) / 2^bits texel: under
+// 1/5000 for images up to 1024 texels a side, about 1/1000 up to 8192. Each row's
+// ends are checked in that same fixed point, which keeps every texel read inside the
+// image.
 void DrawAffine(const TextureImage& image, float m00, float m01, float m10, float m11, float offX,
                 float offY) {
-    const float det = m00 * m11 - m01 * m10;
-    if (det == 0.0f) return;
-    const float i00 = m11 / det, i01 = -m01 / det, i10 = -m10 / det, i11 = m00 / det;
+    const double det = static_cast<double>(m00) * m11 - static_cast<double>(m01) * m10;
+    if (det == 0.0 || !std::isfinite(det) || !std::isfinite(offX) || !std::isfinite(offY)) return;
+    if (image.width <= 0 || image.height <= 0) return;
     const std::uint32_t tint = Tint;
     if ((tint & AlphaBits) == 0) return;  // every tinted texel would be transparent
 
-    const float w = static_cast<float>(image.width);
-    const float h = static_cast<float>(image.height);
-    const float cornersX[4] = {0, w, 0, w};
-    const float cornersY[4] = {0, 0, h, h};
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    const double w = image.width;
+    const double h = image.height;
+    const double cornersX[4] = {0, w, 0, w};
+    const double cornersY[4] = {0, 0, h, h};
+    double minX = ScreenWidth + 1.0, maxX = -1.0, minY = ScreenHeight + 1.0, maxY = -1.0;
     for (int k = 0; k < 4; ++k) {
-        float sx = m00 * cornersX[k] + m01 * cornersY[k] + offX;
-        float sy = m10 * cornersX[k] + m11 * cornersY[k] + offY;
+        // Clamped just outside the screen, which covers the same pixels.
+        const double sx =
+            std::clamp(m00 * cornersX[k] + m01 * cornersY[k] + offX, -1.0, ScreenWidth + 1.0);
+        const double sy =
+            std::clamp(m10 * cornersX[k] + m11 * cornersY[k] + offY, -1.0, ScreenHeight + 1.0);
         minX = std::min(minX, sx);
         maxX = std::max(maxX, sx);
         minY = std::min(minY, sy);
@@ -225,45 +390,104 @@ void DrawAffine(const TextureImage& image, float m00, float m01, float m10, floa
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     CoveredPixels(minX, maxX, ScreenWidth, x0, x1);
     CoveredPixels(minY, maxY, ScreenHeight, y0, y1);
+    if (x1 <= x0 || y1 <= y0) return;
 
-    const bool plain = tint == 0xFFFFFFFF;
-    const Pixels4 tints = {tint, tint, tint, tint};
-    const Floats4 centres = {0.5f, 1.5f, 2.5f, 3.5f};
-    const Ints4 lanes = {0, 1, 2, 3};
-    const std::uint32_t* pixels = image.pixels.data();
-    const std::uint32_t stride = static_cast<std::uint32_t>(image.width);
+    int bits = 0;
+    while ((std::int64_t{1} << bits) < std::max(image.width, image.height)) ++bits;
+    const int shift = 32 - bits;
+    const double one = static_cast<double>(std::int64_t{1} << shift);
+    const double reciprocal = 1.0 / det;
+    const double i00 = m11 * reciprocal, i01 = -m01 * reciprocal;
+    const double i10 = -m10 * reciprocal, i11 = m00 * reciprocal;
+    // Images this much smaller than a pixel are missed by every pixel centre but for
+    // ones within a hair of their edges; skipping them keeps the products below in range.
+    if (std::max({std::fabs(i00), std::fabs(i01), std::fabs(i10), std::fabs(i11)}) * one >= 0x1p52)
+        return;
+    const auto fixed = [&](double texels) {
+        return static_cast<std::int64_t>(texels * one + (texels < 0.0 ? -0.5 : 0.5));
+    };
+
+    // Pixel k of row y0 of the box has its centre at x0 + k + 0.5.
+    const double firstX = x0 + 0.5 - offX;
+    const double firstY = y0 + 0.5 - offY;
+    auto axis = [&](double perPixel, double perRow, double size) {
+        RowAxis a;
+        const double start = perPixel * firstX + perRow * firstY;
+        // A coordinate all but constant along rows is solved as if it changed a little,
+        // which moves its edges by much less than a hair.
+        const double pixels = 1.0 / (std::fabs(perPixel) < 0x1p-40 ? 0x1p-40 : perPixel);
+        const double enter = -start * pixels;
+        const double leave = (size - start) * pixels;
+        a.enter = std::min(enter, leave);
+        a.leave = std::max(enter, leave);
+        a.perRow = -perRow * pixels;
+        a.at = fixed(start);
+        a.atPerRow = fixed(perRow);
+        a.step = fixed(perPixel);
+        a.limit = static_cast<std::int64_t>(size) << shift;
+        return a;
+    };
+    RowAxis across = axis(i00, i01, w);
+    RowAxis down = axis(i10, i11, h);
+
+    // Every row's run first, then the drawing, which then waits on nothing between rows.
+    const double count = x1 - x0;
+    Run runs[ScreenHeight];
+    int runCount = 0;
     for (int py = y0; py < y1; ++py) {
-        std::uint32_t* row = backBuffer.data() + static_cast<size_t>(py) * ScreenWidth;
-        const float dy = static_cast<float>(py) + 0.5f - offY;
-        const float uRow = i01 * dy;
-        const float vRow = i11 * dy;
-        for (int px = x0; px < x1; px += 4) {
-            const Floats4 dx = static_cast<float>(px) + centres - offX;
-            const Floats4 u = i00 * dx + uRow;
-            const Floats4 v = i10 * dx + vRow;
-            Ints4 inside = (u >= 0.0f) & (v >= 0.0f) & (u < w) & (v < h);
-            if (x1 - px < 4) inside &= px + lanes < x1;
-            const Halves2 any = (Halves2)inside;
-            if ((any[0] | any[1]) == 0) continue;
-            // Masked lanes become 0 before converting; in the others u < w and v < h
-            // keep the truncated texel inside the image.
-            const Ints4 tu = __builtin_convertvector((Floats4)((Ints4)u & inside), Ints4);
-            const Ints4 tv = __builtin_convertvector((Floats4)((Ints4)v & inside), Ints4);
-            const Pixels4 at = (Pixels4)tv * stride + (Pixels4)tu;
-            Pixels4 s = Pixels4{pixels[at[0]], pixels[at[1]], pixels[at[2]], pixels[at[3]]} &
-                        (Pixels4)inside;
-            if (!plain) s = ApplyTint(s, tints);
-            if (px + 4 <= ScreenWidth) {
-                Store4(row + px, Blend(s, Load4(row + px)));
-                continue;
-            }
-            std::uint32_t part[4] = {};
-            const size_t n = static_cast<size_t>(ScreenWidth - px);
-            std::memcpy(part, row + px, n * sizeof part[0]);
-            Store4(part, Blend(s, Load4(part)));
-            std::memcpy(row + px, part, n * sizeof part[0]);
+        const double lo = std::min(count, std::max({0.0, across.enter, down.enter}));
+        const double hi = std::max(0.0, std::min({count, across.leave, down.leave}));
+        const std::int64_t uAt = across.at;
+        const std::int64_t vAt = down.at;
+        across.NextRow();
+        down.NextRow();
+        // Rounded up, but for a pixel centre a hair past an edge, which the check below
+        // then decides.
+        constexpr double roundingUp = 1.0 - 0x1p-20;
+        int first = static_cast<int>(lo + roundingUp);
+        int last = static_cast<int>(hi + roundingUp);
+        auto inside = [&](int k) {
+            return static_cast<std::uint64_t>(uAt + k * across.step) <
+                       static_cast<std::uint64_t>(across.limit) &&
+                   static_cast<std::uint64_t>(vAt + k * down.step) <
+                       static_cast<std::uint64_t>(down.limit);
+        };
+        if (first < last && !(inside(first) && inside(last - 1))) {
+            while (first < last && !inside(first)) ++first;
+            while (last > first && !inside(last - 1)) --last;
         }
+        Run& run = runs[runCount++];
+        run.first = first;
+        run.last = std::max(first, last);
+        run.u = static_cast<std::uint32_t>(uAt + first * across.step);
+        run.v = static_cast<std::uint32_t>(vAt + first * down.step);
     }
+
+    RunDrawing d;
+    d.pixels = image.pixels.data();
+    d.stride = static_cast<std::uint32_t>(image.width);
+    d.shift = shift;
+    d.lastColumn = _mm_set1_epi32(image.width - 1);
+    d.lastRow = _mm_set1_epi32(image.height - 1);
+    d.strides = _mm_set1_epi32(static_cast<int>(d.stride << 16 | 1));
+    d.lastTexel = _mm_set1_epi32(
+        static_cast<int>(static_cast<std::uint32_t>(image.height - 1) << 16 | (d.stride - 1)));
+    const auto ladder = [](std::int64_t step) {
+        const auto s = static_cast<std::uint32_t>(step);
+        return _mm_setr_epi32(0, static_cast<int>(s), static_cast<int>(2 * s),
+                              static_cast<int>(3 * s));
+    };
+    d.acrossLadder = ladder(across.step);
+    d.downLadder = ladder(down.step);
+    d.acrossStep4 = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(across.step * 4)));
+    d.downStep4 = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(down.step * 4)));
+    d.tints = tint + Pixels4{};
+    const bool plain = tint == 0xFFFFFFFF;
+    const bool wide = image.width >= 0x8000 || image.height >= 0x8000;
+    const auto draw = plain ? (wide ? DrawRuns<false, true> : DrawRuns<false, false>)
+                            : (wide ? DrawRuns<true, true> : DrawRuns<true, false>);
+    draw(d, runs, runCount, backBuffer.data() + static_cast<size_t>(y0) * ScreenWidth + x0,
+         ScreenWidth - x0);
 }
 
 }  // namespace
