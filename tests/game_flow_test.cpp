@@ -71,11 +71,6 @@ constexpr Picture ScreenPictures[] = {
     {"gfx/black.png", 32, 32, Black},
 };
 
-void WritePicture(const std::string& path, int width, int height, std::uint32_t colour) {
-    fs::create_directories(fs::path(path).parent_path());
-    ASSERT_TRUE(WritePng(path, PixelImage(width, height, colour))) << path;
-}
-
 // Solid white glyphs: capitals 12 wide, small letters 8, so a line's length shows
 // its letters and their case.
 void WriteFont(const std::string& dir) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "midi_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "play/level.h"
 #include "play/monster_behaviour.h"
 #include "play/tile_rules.h"
 #include "shell/demo_playback.h"
@@ -53,6 +55,11 @@ std::vector<std::string> NamedPictures(const std::string& folder) {
 }
 
 }  // namespace
+
+void WritePicture(const std::string& path, int width, int height, std::uint32_t colour) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(WritePng(path, PixelImage(width, height, colour))) << path;
+}
 
 std::vector<std::string> StartUpPictureNames() {
     std::vector<std::string> names = {"gfx/title.jpg", "gfx/freeze.png", "gfx/frozen.png", "gfx/hammer.png",
@@ -140,6 +147,19 @@ void StartGameOnCopy(const std::string& tree, std::string& dir) {
     BossPhase = 0;
     BossBlink = false;
     Replaying = false;
+}
+
+void WalkHeroTo(int key, int x, int y, const std::function<void()>& step) {
+    KeyboardEvent(key, true);
+    for (int i = 0; i < 400; ++i) {
+        step();
+        const int distance = std::abs(Hero.x - x) + std::abs(Hero.y - y);
+        if (distance > 0 && distance <= Hero.speed) break;
+    }
+    KeyboardEvent(key, false);
+    for (int i = 0; i < 40 && (Hero.moving || Hero.x != x || Hero.y != y); ++i) step();
+    ASSERT_EQ(Hero.x, x);
+    ASSERT_EQ(Hero.y, y);
 }
 
 void StartedGameTest::SetUp() { ASSERT_NO_FATAL_FAILURE(StartGameOnCopy(FixtureTree(), dir)); }

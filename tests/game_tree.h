@@ -5,11 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The picture files start-up loads, relative to the game directory.
 std::vector<std::string> StartUpPictureNames();
+
+// Writes a PNG of one colour, creating its folders. Fails the test if it cannot.
+void WritePicture(const std::string& path, int width, int height, std::uint32_t colour);
 
 // Writes the whole tree into dir (which ends in "/"). Pictures are tiny and each
 // has a colour of its own.
@@ -29,6 +34,10 @@ const std::string& FixtureTree();
 // dir: sound system 1, so sounds are recorded, and the boss, button and replay state
 // cleared.
 void StartGameOnCopy(const std::string& tree, std::string& dir);
+
+// Holds key, taking steps, until the hero is about to reach (x, y), a half-grid
+// point, then lets go so that he stops there. Fails the test if he does not.
+void WalkHeroTo(int key, int x, int y, const std::function<void()>& step);
 
 // Tests that play on a fresh copy of the fixture tree with the game started headless
 // (sound system 1, so sounds are recorded), the boss and replay flags cleared.

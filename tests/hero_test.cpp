@@ -82,20 +82,7 @@ protected:
         }
     }
 
-    // Holds key until the hero is about to reach (x, y), a half-grid point, then lets
-    // go so that he stops there.
-    void WalkTo(int key, int x, int y) {
-        Press(key);
-        for (int i = 0; i < 400; ++i) {
-            Step();
-            const int distance = std::abs(Hero.x - x) + std::abs(Hero.y - y);
-            if (distance > 0 && distance <= Hero.speed) break;
-        }
-        Release(key);
-        for (int i = 0; i < 40 && (Hero.moving || Hero.x != x || Hero.y != y); ++i) Step();
-        ASSERT_EQ(Hero.x, x);
-        ASSERT_EQ(Hero.y, y);
-    }
+    void WalkTo(int key, int x, int y) { WalkHeroTo(key, x, y, [this] { Step(); }); }
 
     static void Press(int key) { KeyboardEvent(key, true); }
     static void Release(int key) { KeyboardEvent(key, false); }

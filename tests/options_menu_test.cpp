@@ -53,11 +53,6 @@ std::uint32_t BubbleColour(int picture) {
     return 0xFF102000u + 0x1F0011u * static_cast<std::uint32_t>(picture + 1);
 }
 
-void WritePicture(const std::string& path, int width, int height, std::uint32_t colour) {
-    fs::create_directories(fs::path(path).parent_path());
-    ASSERT_TRUE(WritePng(path, PixelImage(width, height, colour))) << path;
-}
-
 void WriteMenuPictures(const std::string& dir) {
     for (const char* name : {"menuLives", "menuSound", "menuFullscreen", "menuClock", "speed",
                              "menuBgsong", "menuSoundfx", "menuControls", "menuExit", "up", "down",

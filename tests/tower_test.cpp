@@ -1,6 +1,7 @@
 // tower_test.cpp - the tower proven on the real engine: every level source's solution
 // wins in zindle-sim on the built game tree and none of its wrong moves does, every
-// lesson's recording replays to a win, and the levels follow each other floor by floor.
+// lesson's recording replays to a win, the levels follow each other floor by floor,
+// and the level book's figures grow with the floors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -26,49 +26,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Script {
-    std::string name;  // "solution" or the wrong move's name
-    std::string text;
-};
-
-struct LevelScripts {
-    Script solution;
-    std::vector<Script> wrongs;
-};
-
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-// The [solution] and [wrong NAME] sections of a level source, read as the level
-// compiler reads them: comment lines (";") left out, the other lines joined by spaces.
-LevelScripts ReadScripts(const fs::path& source) {
-    LevelScripts scripts;
-    std::ifstream in(source);
-    std::string raw;
-    Script* current = nullptr;
-    while (std::getline(in, raw)) {
-        const std::string line = Trim(raw);
-        if (line.empty() || line[0] == ';') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            const std::string section = line.substr(1, line.size() - 2);
-            current = nullptr;
-            if (section == "solution") {
-                current = &scripts.solution;
-                current->name = section;
-            } else if (section.rfind("wrong ", 0) == 0) {
-                scripts.wrongs.push_back({Trim(section.substr(6)), ""});
-                current = &scripts.wrongs.back();
-            }
-            continue;
-        }
-        if (current != nullptr) current->text += (current->text.empty() ? "" : " ") + line;
-    }
-    return scripts;
-}
 
 // The play steps a script holds, as zindle-sim plays it, and the longest run of steps
 // without any input in it.
@@ -152,14 +109,53 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
+// Every level source with the figures of the level book, against the built game.
+const std::vector<LevelFacts>& AllLevels() {
+    static const std::vector<LevelFacts> levels = [] {
+        BuildContext context;
+        context.assets = ZINDLE_ASSETS_DIR;
+        context.out = ZINDLE_GAME_DIR;
+        std::vector<LevelFacts> all;
+        EXPECT_TRUE(ReadLevelFacts(context, all)) << ::testing::PrintToString(context.messages);
+        return all;
+    }();
+    return levels;
+}
+
+// The levels of floors 1 to 11, without the boss level's retry.
+const std::vector<LevelFacts>& Tower() {
+    static const std::vector<LevelFacts> tower = [] {
+        std::vector<LevelFacts> levels;
+        for (const LevelFacts& level : AllLevels()) {
+            if (level.floor > 0 && !level.retry) levels.push_back(level);
+        }
+        return levels;
+    }();
+    return tower;
+}
+
+// The facts of the level source of this name.
+const LevelFacts& Facts(const std::string& name) {
+    static const LevelFacts none;
+    for (const LevelFacts& level : AllLevels()) {
+        if (level.name == name) return level;
+    }
+    ADD_FAILURE() << "no level source " << name;
+    return none;
+}
+
+bool Uses(const LevelFacts& level, const std::string& idea) {
+    return std::find(level.ideas.begin(), level.ideas.end(), idea) != level.ideas.end();
+}
+
 class LevelProof : public ::testing::TestWithParam<std::string> {
 protected:
     std::string Map() const { return GetParam() + ".map"; }
-    LevelScripts Scripts() const { return ReadScripts(fs::path(ZINDLE_LEVEL_SOURCES) / (GetParam() + ".level")); }
+    const LevelFacts& Scripts() const { return Facts(GetParam()); }
 };
 
 TEST_P(LevelProof, SolutionWinsWithoutAMessageBox) {
-    const LevelScripts scripts = Scripts();
+    const LevelFacts& scripts = Scripts();
     ASSERT_FALSE(scripts.solution.text.empty()) << GetParam() << " has no [solution]";
     const SimResult run = Sim("--map " + Map() + " --input '" + scripts.solution.text + "'");
     ASSERT_EQ(run.status, 0) << run.output;
@@ -168,9 +164,9 @@ TEST_P(LevelProof, SolutionWinsWithoutAMessageBox) {
 }
 
 TEST_P(LevelProof, EveryWrongMoveEndsNotWon) {
-    const LevelScripts scripts = Scripts();
+    const LevelFacts& scripts = Scripts();
     ASSERT_FALSE(scripts.wrongs.empty()) << GetParam() << " has no [wrong ...] variant";
-    for (const Script& wrong : scripts.wrongs) {
+    for (const LevelScript& wrong : scripts.wrongs) {
         SCOPED_TRACE("wrong " + wrong.name);
         ASSERT_FALSE(wrong.text.empty());
         // The run ends with its script, but a death or a stare may take a while to play out.
@@ -234,8 +230,7 @@ TEST_P(LessonRecording, ReplaysToAWinBeforeItsInputsRunOut) {
     EXPECT_EQ(run.summary["messageBoxes"], nlohmann::json::array());
 
     // A demonstration that stands still for more than two seconds looks broken.
-    const LevelScripts scripts = ReadScripts(fs::path(ZINDLE_LEVEL_SOURCES) / (name + ".level"));
-    EXPECT_LE(MeasureScript(scripts.solution.text).longestPause, 125);
+    EXPECT_LE(MeasureScript(Facts(name).solution.text).longestPause, 125);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonRecording, ::testing::Values(1, 2, 3, 4));
@@ -290,35 +285,6 @@ TEST(TowerOrder, NextLevelClimbsTheTowerInOrder) {
         NextLevel();
         EXPECT_EQ(FileNameOf(LevelPath), expected) << "after " << from;
     }
-}
-
-// Every level source with the figures of the level book, against the built game.
-const std::vector<LevelFacts>& AllLevels() {
-    static const std::vector<LevelFacts> levels = [] {
-        BuildContext context;
-        context.assets = ZINDLE_ASSETS_DIR;
-        context.out = ZINDLE_GAME_DIR;
-        std::vector<LevelFacts> all;
-        EXPECT_TRUE(ReadLevelFacts(context, all)) << ::testing::PrintToString(context.messages);
-        return all;
-    }();
-    return levels;
-}
-
-// The levels of floors 1 to 11, without the boss level's retry.
-const std::vector<LevelFacts>& Tower() {
-    static const std::vector<LevelFacts> tower = [] {
-        std::vector<LevelFacts> levels;
-        for (const LevelFacts& level : AllLevels()) {
-            if (level.floor > 0 && !level.retry) levels.push_back(level);
-        }
-        return levels;
-    }();
-    return tower;
-}
-
-bool Uses(const LevelFacts& level, const std::string& idea) {
-    return std::find(level.ideas.begin(), level.ideas.end(), idea) != level.ideas.end();
 }
 
 double Median(std::vector<double> values) {

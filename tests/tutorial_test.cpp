@@ -55,11 +55,6 @@ std::uint32_t KeyColour(int code) {
     return 0xFF000000u | (static_cast<std::uint32_t>(code) * 0x00391F7Bu & 0xFFFFFFu) | 0x404040u;
 }
 
-void WritePicture(const std::string& path, int width, int height, std::uint32_t colour) {
-    fs::create_directories(fs::path(path).parent_path());
-    ASSERT_TRUE(WritePng(path, PixelImage(width, height, colour))) << path;
-}
-
 // A room of floor with the door in the top wall, the hero starting at the bottom,
 // and a heart out of his way that keeps the chest shut.
 const char* const LessonText = R"([level]

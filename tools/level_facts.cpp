@@ -7,7 +7,6 @@
 
 #include "definitions.h"
 #include "input_script.h"
-#include "maps.h"
 
 namespace {
 
@@ -112,6 +111,8 @@ bool ReadLevelFacts(BuildContext& context, std::vector<LevelFacts>& levels) {
             ok = false;
         }
         level.solutionSteps = static_cast<long>(steps.size());
+        level.solution = source.solution;
+        level.wrongs = source.wrongs;
         levels.push_back(level);
     }
     const auto retry = std::find_if(levels.begin(), levels.end(), [](const LevelFacts& l) { return l.retry; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "builder.h"
+#include "maps.h"
 
 struct LevelFacts {
     std::string name;   // the source's name without ".level"
@@ -17,6 +18,8 @@ struct LevelFacts {
     // the fight it leads to, whose arena its retry map is.
     std::vector<std::string> ideas;
     long solutionSteps = 0;  // play steps of its [solution]
+    LevelScript solution;
+    std::vector<LevelScript> wrongs;
 };
 
 // Every idea a level can be made of, in the book's order.

@@ -34,13 +34,6 @@ struct Parsed {
     std::map<std::string, Grid> grids;  // "layer 0" .. "layer 2", "monsters"
 };
 
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
 std::optional<std::int32_t> DirectionNamed(const std::string& name) {
     if (name == "down") return 0;
     if (name == "right") return 1;

@@ -4,8 +4,6 @@
 #include <charconv>
 #include <sstream>
 
-namespace {
-
 std::string Trim(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
     if (first == std::string::npos) return {};
@@ -13,7 +11,13 @@ std::string Trim(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-}  // namespace
+std::string StripComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+            return line.substr(0, i);
+    }
+    return line;
+}
 
 std::vector<std::string> SplitWords(const std::string& text) {
     std::vector<std::string> words;

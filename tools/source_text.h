@@ -37,6 +37,13 @@ std::optional<std::vector<std::string>> RequireList(BuildContext& context, const
 // Reports every field that is not among the known names.
 void RejectUnknownFields(BuildContext& context, const KeyValueSource& source, const std::vector<std::string>& known);
 
+// The text without its leading and trailing spaces, tabs and carriage returns.
+std::string Trim(const std::string& s);
+
+// The line without its comment, which starts with a "#" at the start of the line or
+// after a space or tab: the "#" of a sharp such as F#4 follows its letter.
+std::string StripComment(const std::string& line);
+
 // Splits text at runs of spaces and tabs.
 std::vector<std::string> SplitWords(const std::string& text);
 

@@ -69,19 +69,37 @@ inline Pixels4 ApplyTint(Pixels4 s, Pixels4 tint) {
     return Join(Div255(BlueRed(s) * BlueRed(tint)), Div255(GreenAlpha(s) * GreenAlpha(tint)));
 }
 
-// Four source pixels over four screen pixels: source · alpha + screen · (1 − alpha).
-// A fully transparent source pixel leaves the screen pixel as it was, alpha included;
-// any other result is opaque.
+// Four source pixels mixed over four screen pixels: source · alpha + screen · (1 − alpha)
+// in every channel, opaque where the source is not transparent. x / 255 rounded is
+// (x + 128) * 257 >> 16 for every sum below, one high multiply, and the alpha comes
+// from shuffles of the green-alpha lanes.
+inline __m128i MixLanes(__m128i s, __m128i d) {
+    const __m128i low = _mm_set1_epi32(0x00FF00FF);
+    const __m128i sourceGA = _mm_srli_epi16(s, 8);
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sourceGA, 0xF5), 0xF5);
+    const __m128i na = _mm_sub_epi16(low, a);
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i by255 = _mm_set1_epi16(257);
+    __m128i br = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, low), a),
+                               _mm_mullo_epi16(_mm_and_si128(d, low), na));
+    __m128i ga =
+        _mm_add_epi16(_mm_mullo_epi16(sourceGA, a), _mm_mullo_epi16(_mm_srli_epi16(d, 8), na));
+    br = _mm_mulhi_epu16(_mm_add_epi16(br, half), by255);
+    ga = _mm_mulhi_epu16(_mm_add_epi16(ga, half), by255);
+    const __m128i mixed = _mm_or_si128(br, _mm_slli_epi16(ga, 8));
+    const __m128i opaque = _mm_andnot_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
+                                            _mm_set1_epi32(static_cast<int>(AlphaBits)));
+    return _mm_or_si128(mixed, opaque);
+}
+
+// Four source pixels over four screen pixels, as MixLanes mixes them. A fully
+// transparent source pixel leaves the screen pixel as it was, alpha included; any
+// other result is opaque.
 inline Pixels4 Blend(Pixels4 s, Pixels4 d) {
-    const Pixels4 alpha = s >> 24;
-    const Halves2 pairs = (Halves2)alpha;
+    const Halves2 pairs = (Halves2)(s >> 24);
     if ((pairs[0] | pairs[1]) == 0) return d;
     if ((pairs[0] & pairs[1]) == 0x000000FF000000FF) return s;
-    const Lanes8 a = (Lanes8)(alpha | (alpha << 16));
-    const Lanes8 na = 255 - a;
-    const Pixels4 mixed = Join(Div255(BlueRed(s) * a + BlueRed(d) * na),
-                               Div255(GreenAlpha(s) * a + GreenAlpha(d) * na));
-    return mixed | ((Pixels4)(alpha != 0) & AlphaBits);
+    return (Pixels4)MixLanes((__m128i)s, (__m128i)d);
 }
 
 // Steps through count pixels four at a time. The last step may be shorter; the steps
@@ -274,29 +292,6 @@ inline __m128i Gather(const std::uint32_t* pixels, __m128i at) {
     };
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(texel(low & 0xFFFFFFFF), texel(low >> 32)),
                               _mm_unpacklo_epi32(texel(high & 0xFFFFFFFF), texel(high >> 32)));
-}
-
-// The mixing of Blend, with the same results in fewer instructions, for the many mixed
-// steps along turned sprites' edges: x / 255 rounded is (x + 128) * 257 >> 16 for every
-// sum below, one high multiply, and the alpha comes from shuffles of the green-alpha
-// lanes.
-inline __m128i MixLanes(__m128i s, __m128i d) {
-    const __m128i low = _mm_set1_epi32(0x00FF00FF);
-    const __m128i sourceGA = _mm_srli_epi16(s, 8);
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sourceGA, 0xF5), 0xF5);
-    const __m128i na = _mm_sub_epi16(low, a);
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i by255 = _mm_set1_epi16(257);
-    __m128i br = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, low), a),
-                               _mm_mullo_epi16(_mm_and_si128(d, low), na));
-    __m128i ga =
-        _mm_add_epi16(_mm_mullo_epi16(sourceGA, a), _mm_mullo_epi16(_mm_srli_epi16(d, 8), na));
-    br = _mm_mulhi_epu16(_mm_add_epi16(br, half), by255);
-    ga = _mm_mulhi_epu16(_mm_add_epi16(ga, half), by255);
-    const __m128i mixed = _mm_or_si128(br, _mm_slli_epi16(ga, 8));
-    const __m128i opaque = _mm_andnot_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
-                                            _mm_set1_epi32(static_cast<int>(AlphaBits)));
-    return _mm_or_si128(mixed, opaque);
 }
 
 // The sum of the four alpha bytes: 0 when all four are transparent, 1020 when all four

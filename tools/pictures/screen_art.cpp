@@ -19,12 +19,6 @@ namespace {
 
 constexpr char OutlineCode = 'K';
 
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
 bool IsPicturePath(const std::string& line) {
     return line.find('/') != std::string::npos && line.find('=') == std::string::npos &&
            line.size() > 4 && line.compare(line.size() - 4, 4, ".png") == 0;

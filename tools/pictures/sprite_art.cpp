@@ -8,13 +8,6 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
 // "A,B" or "AxB" as two integers.
 bool ParsePair(const std::string& text, char separator, int& a, int& b) {
     const auto at = text.find(separator);

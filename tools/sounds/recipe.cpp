@@ -16,23 +16,6 @@ struct Section {
     std::map<std::string, SourceValue> fields;
 };
 
-// A comment starts with a "#" at the start of a line or after a space: the "#"
-// of a sharp such as F#4 follows its letter.
-std::string StripComment(const std::string& line) {
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
-            return line.substr(0, i);
-    }
-    return line;
-}
-
-std::string Trim(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
 bool SplitSections(BuildContext& context, const std::filesystem::path& file,
                    const std::string& text, std::vector<Section>& sections) {
     sections.assign(1, Section{});
