@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/graphics.h"
@@ -25,8 +24,8 @@ void Require(bool condition, const char* what) {
 std::string TemporaryFolder() {
     const char* folder = std::getenv("TMPDIR");
     if (folder != nullptr && *folder != '\0') return folder;
-    std::error_code error;
-    return std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+    // Memory-backed where we may write there; a minimal system may give /dev/shm to root only.
+    return access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
 }
 
 // The game's images are BMP, PNG and JPEG files. Anything else would only exercise the
