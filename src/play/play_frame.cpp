@@ -79,8 +79,10 @@ void TouchChecks() {
     for (Monster& a : Monsters) {
         if (OutOfPlay(a)) continue;
         if (DefinitionOf(a).kind == Mirror) {
+            // Every killer of the step counts, also after the first: each shot that
+            // touches it is spent, and each killer sets its death timer anew.
             for (Monster& b : Monsters) {
-                if (&b == &a || a.state == Dying) continue;
+                if (&b == &a) continue;
                 if (!OutOfPlay(b) && a.Touches(b) && (DefinitionOf(b).attack == 1 || DefinitionOf(b).attack == 2)) {
                     Die(a);
                 } else if (b.shot.moving && b.shot.state == InFlight && a.Touches(b.shot)) {
@@ -102,11 +104,14 @@ void TouchChecks() {
 }
 
 // A death held by a gaze becomes the ordinary death once no gaze is in flight, so
-// that it always ends.
+// that it always ends. Before the hero's first input shots stand still: a gazer
+// that sees the start cell would hold him for ever, so the death goes on at once.
 void ReleaseHeldDeath() {
     if (!Level.heroDying || Hero.animCounter < GazeDeath) return;
-    for (const Monster& m : Monsters) {
-        if (m.shot.blockerKind == 2 && m.shot.state == InFlight && m.shot.moving) return;
+    if (Level.started) {
+        for (const Monster& m : Monsters) {
+            if (m.shot.blockerKind == 2 && m.shot.state == InFlight && m.shot.moving) return;
+        }
     }
     Hero.animCounter = 0;
 }
@@ -252,11 +257,13 @@ void LaunchProjectile() {
     p.flying = true;
 }
 
+// While the hero dies the projectile stays where it was, still drawn, no longer turning.
 void StepProjectile() {
     BossProjectile& p = Play.projectile;
-    if (Level.heroDying) return;
-    p.x += p.vx;
-    p.y += p.vy;
+    if (!Level.heroDying) {
+        p.x += p.vx;
+        p.y += p.vy;
+    }
     if (!p.flying) return;
     const std::int32_t px = static_cast<std::int32_t>(p.x), py = static_cast<std::int32_t>(p.y);
     const std::int32_t saved = TintAlpha;
@@ -383,11 +390,11 @@ bool Encounter() {
         case 2: {
             BossReached = true;
             if (Level.buttonsPressed == 3) {
+                // The defeat begins with the next step; this one still moves the projectile.
                 BossPhase = 3;
                 Play.bossTimer = -1;
-                break;
             }
-            const std::int32_t k = t % 160;
+            const std::int32_t k = Play.bossTimer % 160;
             if (k == 123 || k == 159) {
                 Play.wizardAttacking = k == 123;
                 BossBlink = Play.wizardAttacking;
@@ -520,6 +527,9 @@ std::int32_t Start() {
     Play.levelWon = false;
     Play.longFade = false;
     Play.cheering = false;
+    // The tutorial starts its levels without a reset: a fight left mid-blink must not
+    // send their monsters to sleep.
+    BossBlink = false;
     if (BossLevel) {
         Play.wizardAttacking = false;
         Play.projectile = BossProjectile{};
