@@ -407,6 +407,27 @@ TEST_F(BossTest, ThreeHeldButtonsDefeatTheWizardAndTheHeroIsWalkedOut) {
     EXPECT_TRUE(MessageBoxesShown().empty());
 }
 
+TEST_F(BossTest, EveryStepOfTheSpeechEndsTheFrameTheLastWithThePlayfieldAndHeroRedrawn) {
+    StartBoss("6 10");
+    KeyboardEvent(KeyUp, true);
+    ASSERT_TRUE(RunUntil([] { return BossPhase == 1; }));
+    KeyboardEvent(KeyUp, false);
+    ASSERT_TRUE(RunUntil([] { return Play.bossTimer == 219 && Play.speechCounter == 1; }));
+    const std::int32_t frame = LevelFrame;
+    std::uint32_t* const heroCorner = BackBuffer() + (Level.originY + Hero.y) * ScreenWidth + Level.originX + Hero.x;
+    const std::uint32_t heroColour = *heroCorner;
+    ASSERT_TRUE(RunUntil([] { return Play.speechCounter == 400; }, 500));
+    *heroCorner = 0xFF123456;
+    Frame();  // the last step: the whole playfield repainted, the hero drawn over it
+    EXPECT_EQ(Play.speechCounter, 401);
+    EXPECT_EQ(Play.bossTimer, 220);
+    EXPECT_EQ(*heroCorner, heroColour);
+    EXPECT_EQ(LevelFrame, frame);  // no step of the speech is a step of play
+    Frame();
+    EXPECT_EQ(Play.bossTimer, 221);
+    EXPECT_EQ(LevelFrame, frame + 1);
+}
+
 TEST_F(BossTest, TheProjectileMovesInTheStepTheThirdButtonIsHeld) {
     ReachTheFight();
     ASSERT_TRUE(RunUntil([] { return Play.projectile.flying; }, 200));

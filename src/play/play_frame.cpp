@@ -218,8 +218,9 @@ void DrawWizard(bool awake, std::int32_t alpha) {
     SetTintAlpha(255);
 }
 
-// The Wizard's speech; returns true while the frame must end at once.
-bool Speech() {
+// The Wizard's speech, one step of it. Every step ends the frame at once; the last
+// one first repaints the playfield and the hero, and lets the timer move on.
+void Speech() {
     ++Play.speechCounter;
     const std::int32_t s = Play.speechCounter;
     struct Line {
@@ -236,13 +237,13 @@ bool Speech() {
             if (s >= line.from && s <= line.to) DrawText(line.text, line.x, line.y, 3, s - line.from);
         }
         Play.bossTimer = 219;
-        return true;
+        return;
     }
     for (auto& row : Level.dirty) {
         for (std::int32_t& cell : row) cell = 1;
     }
     RedrawDirty();
-    return false;
+    Hero.Draw(Hero.x, Hero.y, Hero.dir);
 }
 
 void LaunchProjectile() {
@@ -353,7 +354,10 @@ bool Encounter() {
             if (t == 115) PlaySound("SendMonsterFlying");
             if (t >= 161 && t <= 220) DrawWizard(true, std::max(0, std::min(255, 4 * t - 629)));
             if (t == 219) Play.speechCounter = 0;
-            if (t == 220 && Speech()) return true;
+            if (t == 220) {
+                Speech();
+                return true;
+            }
             if (t >= 221) {
                 InputLock = false;
                 MarkWizardArea();
