@@ -334,6 +334,22 @@ TEST_F(HeroTest, ShootingNeedsShotsFiresOncePerPressAndWaitsForTheHalfGrid) {
     EXPECT_EQ(Hero.shot.dir, Right);
 }
 
+TEST_F(HeroTest, AShootPressMadeDuringADeathDoesNotStartTheNextAttempt) {
+    Play(LevelText({}));
+    Press(KeyRight);
+    Step();
+    Release(KeyRight);
+    Level.heroDying = 1;
+    Hero.animCounter = 0;
+    Press(KeySpace);
+    Step();  // seen held, never taken: the dying hero takes no controls
+    Release(KeySpace);
+    Play(LevelText({}));  // the next attempt, as the mode machine starts it
+    Step(3);
+    EXPECT_FALSE(Level.started);
+    EXPECT_FALSE(Hero.moving);
+}
+
 TEST(DeathImages, RunThroughTheElevenPicturesOnTheirSchedule) {
     const struct {
         int n;

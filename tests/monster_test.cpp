@@ -457,8 +457,9 @@ TEST_F(MonsterTest, ASecondShotSendsAFrozenMonsterFlyingAndItComesHomeAThousandS
     EXPECT_EQ(blob.dir, Down);
     EXPECT_EQ(CountSound("SendMonsterFlying"), 1);
 
-    // Four moves a step while its cell is inside columns 1..10 and rows 1..11;
-    // in the step after that it is gone where it stood.
+    // Four moves a step, 16 pixels and not 20 (the hero step moves no flying monster),
+    // while its cell is inside columns 1..10 and rows 1..11; in the step after that it
+    // is gone where it stood.
     int steps = 1;
     std::vector<int> flights;
     int goneFrom = -1;
@@ -684,6 +685,24 @@ TEST_F(MonsterTest, TheHeroBoardsAFrozenMonsterAfloatAndRidesItToTheFarShore) {
     EXPECT_EQ(blob.state, Frozen);
 }
 
+TEST_F(MonsterTest, ARaftBlockedByAWallAtTheFarShoreStopsTheHeroToo) {
+    Play(MapText({Wall, Wall, Wall, Wall, "#,@o~~~~~####"}, {{'o', "blob"}}));
+    Monster& blob = At(3, 6);
+    Tap(KeyRight);
+    Hero.shots = 1;
+    Tap(KeySpace);
+    ASSERT_TRUE(StepUntil([&] { return blob.state == Frozen; }, 20));
+    Press(KeyRight);
+    ASSERT_TRUE(StepUntil([&] { return Hero.x == 128 && WaterUnder(Hero) == 1; }, 80));
+    ASSERT_TRUE(StepUntil([&] { return Hero.x == 256; }, 400));
+    Step(100);  // the direction still held against the wall
+    Release(KeyRight);
+    EXPECT_EQ(Hero.x, 256);
+    EXPECT_FALSE(Hero.moving);
+    EXPECT_EQ(blob.x, 256);
+    EXPECT_FALSE(blob.moving);
+}
+
 TEST_F(MonsterTest, AMirrorMonsterWalksOppositeTheHeroTakingTheHeartAndTheChest) {
     Play(MapText({Wall, Wall, Wall, Wall, "#,@,,,,,CHm,#"}, {{'m', "mirror dir=left"}}));
     const Monster& mirror = At(10, 6);
@@ -710,6 +729,7 @@ TEST_F(MonsterTest, WithAMirrorMonsterTheHeroTakesControlsAtAnyPosition) {
         int firedAt;
     } cases[] = {
         {"with a mirror monster: at once", true, 70},
+        // LoadMap clears hasMirror: the level before this one had a mirror monster.
         {"without: at the next half-grid point", false, 80},
     };
     for (const auto& c : cases) {

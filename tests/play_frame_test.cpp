@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/level_construction.h"
+#include "content/monster_definitions.h"
 #include "game_tree.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
@@ -16,6 +17,8 @@
 #include "platform/keyboard.h"
 #include "play/hero.h"
 #include "play/level.h"
+#include "play/monster_behaviour.h"
+#include "play/monster_drawing.h"
 #include "play/play_frame.h"
 #include "rec_file.h"
 #include "shell/demo_playback.h"
@@ -216,6 +219,73 @@ TEST_F(PlayFrameTest, TheChestIsNeitherOpenedNorTakenDuringADeath) {
     EXPECT_EQ(Level.phase, ChestOpen);
 }
 
+// A mirror monster at (6, 6); the Wizard, deadly to touch, at (2, 10) and two
+// spitters, at (4, 10) and (10, 10), all out of the hero's way.
+std::string MirrorLevel() {
+    std::string text = "[level]\npowerUpHearts = 0\npowerUpKind = bridge\nstart = 6 12\n[legend]\n# = wall\n"
+                       ", = floor\nm = monster mirror dir=down\nS = monster spitter dir=down\n"
+                       "W = monster wizard\n[layer 0]\n";
+    for (int row = 0; row < 14; ++row) text += row < 2 || row == 13 ? "#############\n" : "#,,,,,,,,,,,#\n";
+    text += "[monsters]\n";
+    for (int row = 0; row < 14; ++row) {
+        text += row == 6 ? "......m......\n" : row == 10 ? "..W.S.....S..\n" : ".............\n";
+    }
+    return text;
+}
+
+TEST_F(PlayFrameTest, EveryKillerTouchingAMirrorMonsterInOneStepIsHandled) {
+    const struct {
+        const char* what;
+        bool stunned;
+        bool wizardTouches;
+    } cases[] = {
+        {"two spits: both are spent", false, false},
+        // The Wizard kills it first (timer 30, it was stunned), the spit again (timer 0).
+        {"a stunned one, by a touch and a spit", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(MirrorLevel());
+        FadeIn();
+        ASSERT_EQ(Monsters.size(), 4u);
+        Monster& mirror = Monsters[2];  // in scan order: column, then row
+        Monster& wizard = Monsters[0];
+        ASSERT_EQ(mirror.x, 192);
+        if (c.stunned) mirror.state = Stunned;
+        if (c.wizardTouches) {
+            wizard.x = wizard.prevX = mirror.x;
+            wizard.y = wizard.prevY = mirror.y;
+        }
+        // Shots stand still until the hero's first input: these stay on the mirror monster.
+        std::vector<Monster*> spitters = {&Monsters[1]};
+        if (!c.wizardTouches) spitters.push_back(&Monsters[3]);
+        for (Monster* spitter : spitters) {
+            spitter->shot.x = mirror.x;
+            spitter->shot.y = mirror.y;
+            spitter->shot.state = InFlight;
+            spitter->shot.moving = 1;
+        }
+        Frame();
+        EXPECT_EQ(mirror.state, Dying);
+        EXPECT_EQ(mirror.stateTimer, 0);
+        for (const Monster* spitter : spitters) {
+            EXPECT_EQ(spitter->shot.state, Spent);
+            EXPECT_FALSE(spitter->shot.moving);
+            EXPECT_EQ(spitter->shot.counter, 0);
+        }
+        EXPECT_FALSE(Level.heroDying);
+    }
+}
+
+TEST_F(PlayFrameTest, ALevelStartedAfterAFightLeftMidBlinkShowsTheWizardAwake) {
+    Start(MirrorLevel());
+    BossBlink = true;  // the fight was left while the Wizard blinked
+    Play.state = PlayStart;  // as the tutorial starts a level, without a reset
+    FadeIn();
+    Monster& wizard = Monsters[0];
+    EXPECT_EQ(ChooseImages(wizard), &MonsterDefinitions[static_cast<std::size_t>(wizard.definition)].awakeDown);
+}
+
 // The Dark Wizard's hall as the encounter needs it: the sword in layer 2 at (6, 7)
 // above the cutscene cell (6, 8), open floor around, the door shut in row 1.
 std::string BossHall(const std::string& start) {
@@ -234,6 +304,25 @@ protected:
         Start(BossHall(start));
         BossLevel = true;
         FadeIn();
+    }
+    // Walks up to the cutscene cell and waits through the cutscene until the fight
+    // has begun, the hero standing at the foot of the drop lane.
+    void ReachTheFight() {
+        StartBoss("6 10");
+        KeyboardEvent(KeyUp, true);
+        ASSERT_TRUE(RunUntil([] { return BossPhase == 1; }));
+        KeyboardEvent(KeyUp, false);
+        ASSERT_TRUE(RunUntil([] { return BossPhase == 2; }, 3000));
+    }
+    // Blocks standing on the three buttons the fight laid.
+    static void HoldTheButtons() {
+        for (const auto& [column, row] : {std::pair{3, 7}, std::pair{9, 7}, std::pair{6, 2}}) {
+            PushableObject block;
+            block.x = block.prevX = column * 32;
+            block.y = block.prevY = row * 32;
+            block.tileIndex = TileIndexAt(0, 1, 2);
+            Level.blocks.push_back(block);
+        }
     }
     // Frames until the condition holds; false if it never does.
     template <typename Condition>
@@ -316,6 +405,64 @@ TEST_F(BossTest, ThreeHeldButtonsDefeatTheWizardAndTheHeroIsWalkedOut) {
     EXPECT_TRUE(Play.longFade);
     EXPECT_EQ(SongsPlayed().back(), "victory");
     EXPECT_TRUE(MessageBoxesShown().empty());
+}
+
+TEST_F(BossTest, EveryStepOfTheSpeechEndsTheFrameTheLastWithThePlayfieldAndHeroRedrawn) {
+    StartBoss("6 10");
+    KeyboardEvent(KeyUp, true);
+    ASSERT_TRUE(RunUntil([] { return BossPhase == 1; }));
+    KeyboardEvent(KeyUp, false);
+    ASSERT_TRUE(RunUntil([] { return Play.bossTimer == 219 && Play.speechCounter == 1; }));
+    const std::int32_t frame = LevelFrame;
+    std::uint32_t* const heroCorner = BackBuffer() + (Level.originY + Hero.y) * ScreenWidth + Level.originX + Hero.x;
+    const std::uint32_t heroColour = *heroCorner;
+    ASSERT_TRUE(RunUntil([] { return Play.speechCounter == 400; }, 500));
+    *heroCorner = 0xFF123456;
+    Frame();  // the last step: the whole playfield repainted, the hero drawn over it
+    EXPECT_EQ(Play.speechCounter, 401);
+    EXPECT_EQ(Play.bossTimer, 220);
+    EXPECT_EQ(*heroCorner, heroColour);
+    EXPECT_EQ(LevelFrame, frame);  // no step of the speech is a step of play
+    Frame();
+    EXPECT_EQ(Play.bossTimer, 221);
+    EXPECT_EQ(LevelFrame, frame + 1);
+}
+
+TEST_F(BossTest, TheProjectileMovesInTheStepTheThirdButtonIsHeld) {
+    ReachTheFight();
+    ASSERT_TRUE(RunUntil([] { return Play.projectile.flying; }, 200));
+    const BossProjectile before = Play.projectile;
+    HoldTheButtons();
+    Frame();
+    ASSERT_EQ(BossPhase, 3);
+    EXPECT_FLOAT_EQ(Play.projectile.x, before.x + before.vx);
+    EXPECT_FLOAT_EQ(Play.projectile.y, before.y + before.vy);
+}
+
+TEST_F(BossTest, TheProjectileThatHitTheHeroStaysDrawnWhereItHitWhileHeDies) {
+    ReachTheFight();
+    ASSERT_EQ(Hero.x, 192);
+    ASSERT_EQ(Hero.y, 384);
+    ASSERT_TRUE(RunUntil([] { return Level.heroDying; }, 400));  // the first projectile, aimed at him
+    const BossProjectile hit = Play.projectile;
+    ASSERT_TRUE(hit.flying);
+    // Each frame paints it again over whatever the square round its corner showed.
+    const int sx = Level.originX + static_cast<int>(hit.x), sy = Level.originY + static_cast<int>(hit.y);
+    constexpr std::uint32_t Marker = 0xFF123456;
+    for (int i = 0; i < 3; ++i) {
+        for (int y = sy - 2; y < sy + 6; ++y) std::fill_n(BackBuffer() + y * ScreenWidth + sx - 2, 8, Marker);
+        Frame();
+        EXPECT_EQ(Play.projectile.x, hit.x);
+        EXPECT_EQ(Play.projectile.y, hit.y);
+        EXPECT_EQ(Play.projectile.angle, hit.angle);  // it no longer turns
+        int painted = 0;
+        for (int y = sy - 2; y < sy + 6; ++y) {
+            painted += static_cast<int>(8 - std::count(BackBuffer() + y * ScreenWidth + sx - 2,
+                                                       BackBuffer() + y * ScreenWidth + sx + 6, Marker));
+        }
+        EXPECT_GT(painted, 0) << "frame " << i;
+    }
+    EXPECT_TRUE(Level.heroDying);
 }
 
 TEST_F(BossTest, ARetryAfterTheFightWasReachedSkipsTheCutscene) {

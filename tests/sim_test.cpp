@@ -46,11 +46,13 @@ SimRun Sim(const std::string& arguments) {
 }
 
 // No hearts: the chest opens at the first input. The chest at (6, 4), the door at
-// (6, 1), a patrolling monster far below and a mirror monster on the second map.
+// (6, 1), the hero's start at (6, 8), and row 12 of the monsters as given: a
+// patrolling monster 'p', a mirror monster 'm' or a gazer 'g'.
 std::string OpenLevel(const std::string& monsters) {
     std::string text =
         "[level]\npowerUpHearts = 0\npowerUpKind = bridge\nstart = 6 8\n[legend]\n# = wall\n, = floor\nD = door\n"
-        "C = chest\np = monster patrol dir=right axis=0\nm = monster mirror dir=down\n[layer 0]\n"
+        "C = chest\np = monster patrol dir=right axis=0\nm = monster mirror dir=down\ng = monster gazer dir=up\n"
+        "[layer 0]\n"
         "######D######\n######D######\n#,,,,,,,,,,,#\n#,,,,,,,,,,,#\n#,,,,,C,,,,,#\n";
     for (int row = 5; row < 13; ++row) text += "#,,,,,,,,,,,#\n";
     text += "#############\n[monsters]\n";
@@ -69,6 +71,7 @@ protected:
         WriteGameTree(*treeDir);
         CompileLevelText(*treeDir, "open", OpenLevel(".p..........."));
         CompileLevelText(*treeDir, "mirror", OpenLevel("..........m.."));
+        CompileLevelText(*treeDir, "gazer", OpenLevel("......g......"));
     }
     static void TearDownTestSuite() {
         delete treeDir;
@@ -114,6 +117,18 @@ TEST_F(SimTest, ARecordingReplaysToTheSameStates) {
         for (std::size_t i = 0; i < common; ++i) ASSERT_EQ(live.trace[i], replay.trace[i]) << "frame line " << i;
         EXPECT_EQ(replay.summary["result"], "ended");
     }
+}
+
+// The gazer below the start cell strikes before the hero's first input, while shots
+// still stand still: its look can never reach him, yet the death must end.
+TEST_F(SimTest, AGazerThatSeesTheStartCellKillsBeforeTheFirstInputAndTheDeathEnds) {
+    const SimRun run = Sim(Data() + " --map gazer.map --input '.' --frames 400");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.summary["result"], "died");
+    EXPECT_LE(run.summary["frames"], 102);
+    const auto& sounds = run.summary["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "StareOfDoom"), sounds.end());
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "PlayerDies"), sounds.end());
 }
 
 TEST_F(SimTest, BadArgumentsAndMissingLevelsFailWithoutAJsonSummary) {

@@ -200,7 +200,8 @@ void ResetPlayer() {
     Hero.shot.moving = 0;
     Hero.x = Hero.prevX = Level.startColumn * CellSize;
     Hero.y = Hero.prevY = Level.startRow * CellSize;
-    // A press held over from the last attempt must not fire in this one.
+    // A shoot press or walk request held over from the last attempt (through a death)
+    // must neither fire nor start this one.
     Controls = HeroControls{};
 }
 
@@ -220,7 +221,8 @@ void HeroStep() {
                 const bool inPlay = !OutOfPlay(m);
                 if (inPlay) SlideOn(m);
                 const bool wasAfloat = WaterUnder(m) == 1;
-                // A flying monster makes its four moves a step in its own update.
+                // A flying monster moves 16 pixels a step, the four moves of its own
+                // update; this step's Move would make it 20.
                 if (m.state != Gone && m.state != Stunned && m.state != Flying) m.Move();
                 if (inPlay && !wasAfloat && WaterUnder(m) == 1) PlaySound("PushMonsterOnWater");
             }
@@ -361,7 +363,8 @@ void Walk(Object& o, std::int32_t dir) {
                 }
             }
         } else {
-            // The raft has come to its shore, or to a wall: it and he stop there.
+            // The raft has come to its shore, or to a wall: it stops there and so does
+            // he, who would otherwise walk on into the wall.
             o.moving = 0;
             for (Monster& m : Monsters) {
                 if (m.x == o.x && m.y == o.y) m.moving = 0;

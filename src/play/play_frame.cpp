@@ -79,8 +79,10 @@ void TouchChecks() {
     for (Monster& a : Monsters) {
         if (OutOfPlay(a)) continue;
         if (DefinitionOf(a).kind == Mirror) {
+            // Every killer of the step counts, also after the first: each shot that
+            // touches it is spent, and each killer sets its death timer anew.
             for (Monster& b : Monsters) {
-                if (&b == &a || a.state == Dying) continue;
+                if (&b == &a) continue;
                 if (!OutOfPlay(b) && a.Touches(b) && (DefinitionOf(b).attack == 1 || DefinitionOf(b).attack == 2)) {
                     Die(a);
                 } else if (b.shot.moving && b.shot.state == InFlight && a.Touches(b.shot)) {
@@ -102,11 +104,14 @@ void TouchChecks() {
 }
 
 // A death held by a gaze becomes the ordinary death once no gaze is in flight, so
-// that it always ends.
+// that it always ends. Before the hero's first input shots stand still: a gazer
+// that sees the start cell would hold him for ever, so the death goes on at once.
 void ReleaseHeldDeath() {
     if (!Level.heroDying || Hero.animCounter < GazeDeath) return;
-    for (const Monster& m : Monsters) {
-        if (m.shot.blockerKind == 2 && m.shot.state == InFlight && m.shot.moving) return;
+    if (Level.started) {
+        for (const Monster& m : Monsters) {
+            if (m.shot.blockerKind == 2 && m.shot.state == InFlight && m.shot.moving) return;
+        }
     }
     Hero.animCounter = 0;
 }
@@ -213,8 +218,9 @@ void DrawWizard(bool awake, std::int32_t alpha) {
     SetTintAlpha(255);
 }
 
-// The Wizard's speech; returns true while the frame must end at once.
-bool Speech() {
+// The Wizard's speech, one step of it. Every step ends the frame at once; the last
+// one first repaints the playfield and the hero, and lets the timer move on.
+void Speech() {
     ++Play.speechCounter;
     const std::int32_t s = Play.speechCounter;
     struct Line {
@@ -231,13 +237,13 @@ bool Speech() {
             if (s >= line.from && s <= line.to) DrawText(line.text, line.x, line.y, 3, s - line.from);
         }
         Play.bossTimer = 219;
-        return true;
+        return;
     }
     for (auto& row : Level.dirty) {
         for (std::int32_t& cell : row) cell = 1;
     }
     RedrawDirty();
-    return false;
+    Hero.Draw(Hero.x, Hero.y, Hero.dir);
 }
 
 void LaunchProjectile() {
@@ -252,11 +258,13 @@ void LaunchProjectile() {
     p.flying = true;
 }
 
+// While the hero dies the projectile stays where it was, still drawn, no longer turning.
 void StepProjectile() {
     BossProjectile& p = Play.projectile;
-    if (Level.heroDying) return;
-    p.x += p.vx;
-    p.y += p.vy;
+    if (!Level.heroDying) {
+        p.x += p.vx;
+        p.y += p.vy;
+    }
     if (!p.flying) return;
     const std::int32_t px = static_cast<std::int32_t>(p.x), py = static_cast<std::int32_t>(p.y);
     const std::int32_t saved = TintAlpha;
@@ -346,7 +354,10 @@ bool Encounter() {
             if (t == 115) PlaySound("SendMonsterFlying");
             if (t >= 161 && t <= 220) DrawWizard(true, std::max(0, std::min(255, 4 * t - 629)));
             if (t == 219) Play.speechCounter = 0;
-            if (t == 220 && Speech()) return true;
+            if (t == 220) {
+                Speech();
+                return true;
+            }
             if (t >= 221) {
                 InputLock = false;
                 MarkWizardArea();
@@ -383,11 +394,11 @@ bool Encounter() {
         case 2: {
             BossReached = true;
             if (Level.buttonsPressed == 3) {
+                // The defeat begins with the next step; this one still moves the projectile.
                 BossPhase = 3;
                 Play.bossTimer = -1;
-                break;
             }
-            const std::int32_t k = t % 160;
+            const std::int32_t k = Play.bossTimer % 160;
             if (k == 123 || k == 159) {
                 Play.wizardAttacking = k == 123;
                 BossBlink = Play.wizardAttacking;
@@ -520,6 +531,9 @@ std::int32_t Start() {
     Play.levelWon = false;
     Play.longFade = false;
     Play.cheering = false;
+    // The tutorial starts its levels without a reset: a fight left mid-blink must not
+    // send their monsters to sleep.
+    BossBlink = false;
     if (BossLevel) {
         Play.wizardAttacking = false;
         Play.projectile = BossProjectile{};
