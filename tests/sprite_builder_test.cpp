@@ -349,10 +349,10 @@ TEST_F(ReadabilityTest, FailsWhatCannotBeToldApart) {
         const char* says;
     };
     const Case cases[] = {
-        {"floor like the wall", "floor.png", 0xFFA8A8A8, 12, "hall.level:", "floor and wall meet at"},
+        {"floor like the wall", "floor.png", 0xFFA8A8A8, 12, "hall.level:", "floor at (1, 4) and wall beside"},
         {"floor like the water", "floor.png", 0xFF4868A0, 12, "hall.level:", "the ground from the water"},
         {"water like the wall", "water.png", 0xFFB0B0B0, 12, "hall.level:", "the water from the wall"},
-        {"shadow like the wall", "floor-shaded.png", 0xFFB0B0B0, 12, "hall.level:", "floor-shaded and door"},
+        {"shadow like the wall", "floor-shaded.png", 0xFFB0B0B0, 12, "hall.level:", "floor-shaded at (6, 2) and door"},
         {"a walk that glides", nullptr, 0, 9, "walker.monster", "the walk glides"},
     };
     for (const Case& c : cases) {

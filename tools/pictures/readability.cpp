@@ -117,8 +117,6 @@ private:
             look->mean = Rgb{r / opaque, g / opaque, b / opaque};
             look->surface = opaque == all;
             if (look->surface) figures.surfaces.push_back({tile.name, RelativeLuminance(look->mean)});
-        } else if (look) {
-            look->surface = false;
         }
         looks[tile.id] = look;
         return look;
@@ -138,28 +136,35 @@ private:
                     const TileKindInfo* a = Tile(ground[column][row]);
                     const TileKindInfo* b = Tile(ground[n[0]][n[1]]);
                     if (a == nullptr || b == nullptr || a->kind == ExitKind || b->kind == ExitKind) continue;
+                    // a becomes the ground (or the water against a wall), at (x, y).
+                    int x = column, y = row;
+                    const auto swap = [&] {
+                        std::swap(a, b);
+                        x = n[0];
+                        y = n[1];
+                    };
                     std::string pair;
                     if (a->passable != b->passable) {
-                        if (!a->passable) std::swap(a, b);
+                        if (!a->passable) swap();
                         pair = b->kind == WaterKind ? "ground/water" : "ground/wall";
                     } else if (!a->passable && (a->kind == WaterKind) != (b->kind == WaterKind)) {
+                        if (b->kind == WaterKind) swap();
                         pair = "water/wall";
-                        if (b->kind == WaterKind) std::swap(a, b);
                     } else {
                         continue;
                     }
                     const auto lookA = Look(*a), lookB = Look(*b);
                     if (!lookA || !lookB || !lookA->surface || !lookB->surface) continue;
                     const double ratio = Ratio(lookA->mean, lookB->mean);
-                    ContrastFigure figure{name, pair, a->name, b->name, column, row, ratio};
+                    ContrastFigure figure{name, pair, a->name, b->name, x, y, ratio};
                     auto& worst = weakest[pair];
                     if (worst.level.empty() || ratio < worst.ratio) worst = figure;
                     if (ratio >= MinimumContrast || !reported.insert({a->id, b->id}).second) continue;
                     char text[64];
                     std::snprintf(text, sizeof text, "%.2f:1, below %.1f:1", ratio, MinimumContrast);
                     context.Error(file, 0,
-                                  a->name + " and " + b->name + " meet at (" + std::to_string(column) + ", " +
-                                      std::to_string(row) + ") with a luminance contrast of " + text +
+                                  a->name + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") and " +
+                                      b->name + " beside it meet with a luminance contrast of " + text +
                                       ": one cannot tell the " + pair.substr(0, pair.find('/')) + " from the " +
                                       pair.substr(pair.find('/') + 1) + " at a glance");
                 }
@@ -197,7 +202,7 @@ void WriteFigures(BuildContext& context, const ReadabilityFigures& figures) {
     out << "# The weakest luminance contrast in each level (at least " << MinimumContrast << ":1)\n";
     char line[256];
     for (const ContrastFigure& f : figures.contrasts) {
-        std::snprintf(line, sizeof line, "%-12s %-11s %5.2f:1  %s at (%d, %d) against %s\n", f.level.c_str(),
+        std::snprintf(line, sizeof line, "%-12s %-12s %5.2f:1  %s at (%d, %d) against %s\n", f.level.c_str(),
                       f.pair.c_str(), f.ratio, f.first.c_str(), f.column, f.row, f.second.c_str());
         out << line;
     }

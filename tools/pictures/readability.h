@@ -28,7 +28,7 @@ struct ContrastFigure {
     std::string level;  // the source's name without ".level"
     std::string pair;   // "ground/wall", "ground/water" or "water/wall"
     std::string first, second;  // the tile kinds that meet there
-    int column = 0, row = 0;    // where (the cell of first)
+    int column = 0, row = 0;    // the cell of first
     double ratio = 0;
 };
 
