@@ -1,7 +1,9 @@
 // screen_builder_test.cpp - the screens stage of the content builder: the same
-// sources give the same bytes, and a broken source is reported at its file and line.
+// sources give the same bytes, lettering is cut to whole pixels, and a broken source
+// is reported at its file and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "pictures/pictures.h"
+#include "pictures/screen_lettering.h"
 #include "pictures/screen_pictures.h"
 #include "test_support.h"
 
@@ -75,6 +78,37 @@ TEST(ScreenBuilder, SheetsShowEveryGroup) {
     for (const char* sheet : {SheetFont, SheetKeys, SheetHud, SheetMenus, SheetStory})
         EXPECT_TRUE(fs::exists(context.sheets / ("screens-" + std::string(sheet) + ".png")))
             << sheet;
+}
+
+TEST(ScreenBuilder, LetteringIsCutToWholePixels) {
+    // With a flat fill and no bevel, a crisp rendering has four colours and nothing
+    // between them: no grey fringe where a glyph's edge half covers a pixel.
+    BuildContext context;
+    Letterer letterer(context);
+    LetteringStyle style;
+    style.top = style.bottom = Rgb{255, 255, 255};
+    style.edge = Rgb{0, 0, 96};
+    style.bevel = 0;
+    style.shadow = 1;
+    style.shadowColour = Rgb{200, 0, 0};
+    const std::uint32_t allowed[] = {TransparentPixel, Pack(style.top), Pack(style.edge),
+                                     Pack(style.shadowColour)};
+    for (const char* font : {"DejaVuSansCondensed-Bold.ttf", "DejaVuSerif-BoldItalic.ttf"}) {
+        for (int size : {12, 25, 30}) {
+            SCOPED_TRACE(std::string(font) + " at " + std::to_string(size));
+            style.font = fs::path("/usr/share/fonts/truetype/dejavu") / font;
+            style.size = size;
+            const auto image = letterer.Render(style, "Quest of Zindle, 1996?", "test", 1);
+            ASSERT_TRUE(image.has_value()) << ::testing::PrintToString(context.messages);
+            int fill = 0, strays = 0;
+            for (std::uint32_t p : image->pixels) {
+                fill += p == Pack(style.top);
+                strays += std::find(std::begin(allowed), std::end(allowed), p) == std::end(allowed);
+            }
+            EXPECT_GT(fill, 0);
+            EXPECT_EQ(strays, 0);
+        }
+    }
 }
 
 // A source tree holding one broken file (and the palette the art needs).

@@ -107,7 +107,7 @@ std::vector<SourceLists> ReadSources(const std::string& folder, const std::strin
 const std::vector<std::string> MonsterLists = {"awakeDown",  "awakeUp",  "awakeSide",  "asleepDown",
                                                "asleepSide", "asleepUp", "shotImages", "dyingImages"};
 
-std::vector<SourceLists> Tiles() { return ReadSources("tiles", ".tile", {"frames"}); }
+std::vector<SourceLists> Tiles() { return ReadSources("tiles", ".tile", {"frames", "shadedFrames"}); }
 std::vector<SourceLists> Monsters() { return ReadSources("monsters", ".monster", MonsterLists); }
 
 TEST(SpriteContent, EverySpriteOfPlayLoadsAtCellSize) {
@@ -145,7 +145,9 @@ TEST(SpriteContent, EveryImageTheSourcesNameLoads) {
     SetProgramDirectory(GameDir);
     EXPECT_TRUE(LoadTileDefinitions());
     EXPECT_TRUE(LoadMonsterDefinitions());
-    EXPECT_EQ(TileDefinitions.size(), Tiles().size());
+    size_t tiles = 0;
+    for (const SourceLists& s : Tiles()) tiles += s.lists.count("shadedFrames") ? 2 : 1;  // a twin in the shade
+    EXPECT_EQ(TileDefinitions.size(), tiles);
     EXPECT_EQ(MonsterDefinitions.size(), Monsters().size());
     ReleaseTileDefinitions();
     ReleaseMonsterDefinitions();
@@ -192,7 +194,9 @@ TEST(SpriteContent, TheFramesOfEveryAnimationDiffer) {
              {"gfx/die", 11}, {"gfx/cheer", 2}, {"gfx/fsplat", 4}, {"gfx/gsplat", 4}, {"gfx/blast", 4}}) {
         ExpectAllDiffer(stem, "", Numbered(stem, count));
     }
-    for (const SourceLists& s : Tiles()) ExpectAllDiffer(s.source, "tiles/", s.lists.at("frames"));
+    for (const SourceLists& s : Tiles()) {
+        for (const auto& [field, names] : s.lists) ExpectAllDiffer(s.source + " " + field, "tiles/", names);
+    }
     for (const SourceLists& s : Monsters()) {
         for (const std::string& field : MonsterLists) {
             const auto& names = s.lists.at(field);
@@ -284,6 +288,45 @@ TEST_F(BuiltKinds, RuleTilesHaveTheirFramesAndPassability) {
         if (!t.frames.empty() && t.frames[0].width == 32 && !t.passable && t.blocksShots && t.blocksStare) brick = &t;
     }
     EXPECT_NE(brick, nullptr) << "no wall stops walkers, shots and gazes";
+}
+
+// The ground in a wall's shadow is another kind to the game: it must keep every rule
+// of the ground it shades, and show the same ground darker.
+TEST_F(BuiltKinds, ShadedTwinsPlayAsTheirGroundAndShowItInShadow) {
+    int twins = 0;
+    for (const SourceLists& s : Tiles()) {
+        if (!s.numbers.count("shadedId")) continue;
+        ++twins;
+        const TileDefinition* ground = Tile(static_cast<std::int32_t>(s.numbers.at("id")));
+        const TileDefinition* twin = Tile(static_cast<std::int32_t>(s.numbers.at("shadedId")));
+        ASSERT_NE(ground, nullptr) << s.source;
+        ASSERT_NE(twin, nullptr) << s.source;
+        EXPECT_TRUE(ground->passable) << s.source << ": only the ground one walks on is shaded";
+        EXPECT_EQ(twin->kind, ground->kind) << s.source;
+        EXPECT_EQ(twin->passable, ground->passable) << s.source;
+        EXPECT_EQ(twin->walkSpeed, ground->walkSpeed) << s.source;
+        EXPECT_EQ(twin->ice, ground->ice) << s.source;
+        EXPECT_EQ(twin->pushable, ground->pushable) << s.source;
+        EXPECT_EQ(twin->smashable, ground->smashable) << s.source;
+        EXPECT_EQ(twin->blocksStare, ground->blocksStare) << s.source;
+        EXPECT_EQ(twin->blocksShots, ground->blocksShots) << s.source;
+        EXPECT_EQ(twin->opacity, ground->opacity) << s.source;
+        EXPECT_EQ(twin->frameDelay, ground->frameDelay) << s.source;
+        EXPECT_EQ(twin->frames.size(), ground->frames.size()) << s.source;
+        const auto& names = s.lists.at("frames");
+        const auto& shaded = s.lists.at("shadedFrames");
+        for (size_t i = 0; i < names.size() && i < shaded.size(); ++i) {
+            const PixelImage lit = Decode("tiles/" + names[i]), dark = Decode("tiles/" + shaded[i]);
+            ASSERT_EQ(lit.pixels.size(), dark.pixels.size()) << shaded[i];
+            // The top row lies in the shadow; the bottom half does not.
+            EXPECT_FALSE(std::equal(lit.pixels.begin(), lit.pixels.begin() + lit.width, dark.pixels.begin()))
+                << shaded[i];
+            EXPECT_TRUE(std::equal(lit.pixels.begin() + lit.width * lit.height / 2, lit.pixels.end(),
+                                   dark.pixels.begin() + dark.width * dark.height / 2))
+                << shaded[i];
+        }
+    }
+    EXPECT_GT(twins, 0) << "no ground lies in the shadow of the walls";
 }
 
 TEST_F(BuiltKinds, TheSpecialFloorsAndObstaclesDoWhatTheySay) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builder.h"
+#include "pictures/readability.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ int main(int argc, char** argv) {
     }
 
     const bool ok = BuildPictures(context) && BuildSounds(context) && BuildSongs(context) &&
-                    BuildDefinitions(context) && BuildMaps(context) && context.errors == 0;
+                    BuildDefinitions(context) && BuildMaps(context) && CheckReadability(context) &&
+                    context.errors == 0;
     if (!ok) {
         std::fprintf(stderr, "zindle-build-content: %d error(s)\n", context.errors);
         return 1;

@@ -36,7 +36,7 @@ bool CompileTile(BuildContext& context, const std::filesystem::path& file, Defin
     const int before = context.errors;
     RejectUnknownFields(context, s,
                         {"id", "kind", "passable", "walkSpeed", "ice", "pushable", "smashable", "blocksStare",
-                         "blocksShots", "opacity", "frameDelay", "frames"});
+                         "blocksShots", "opacity", "frameDelay", "frames", "shadedId", "shadedFrames"});
     auto id = RequireInt(context, s, "id", I32Min, I32Max);
     auto kind = RequireInt(context, s, "kind", I32Min, I32Max);
     auto passable = RequireInt(context, s, "passable", 0, 1);
@@ -49,31 +49,55 @@ bool CompileTile(BuildContext& context, const std::filesystem::path& file, Defin
     auto opacity = RequireInt(context, s, "opacity", 0, 100);
     auto frameDelay = RequireInt(context, s, "frameDelay", 0, I32Max);
     auto frames = RequireList(context, s, "frames");
+    // The shaded twin comes with both of its fields or not at all.
+    const bool shaded = s.fields.count("shadedId") != 0 || s.fields.count("shadedFrames") != 0;
+    std::optional<std::int32_t> shadedId;
+    std::optional<std::vector<std::string>> shadedFrames;
+    if (shaded) {
+        shadedId = RequireInt(context, s, "shadedId", I32Min, I32Max);
+        shadedFrames = RequireList(context, s, "shadedFrames");
+    }
     if (context.errors != before) return false;
-    if (*id == 0) {
-        context.Error(file, s.fields["id"].line, "id 0 means an empty cell in maps");
+    if (*id == 0 || (shaded && *shadedId == 0)) {
+        context.Error(file, s.fields[*id == 0 ? "id" : "shadedId"].line, "id 0 means an empty cell in maps");
         return false;
     }
     if (!CheckImages(context, s, "frames", *frames, "tiles")) return false;
+    if (shaded && !CheckImages(context, s, "shadedFrames", *shadedFrames, "tiles")) return false;
+    if (shaded && shadedFrames->size() != frames->size()) {
+        context.Error(file, s.fields["shadedFrames"].line, "the shaded twin needs as many frames as the tile");
+        return false;
+    }
 
-    std::vector<std::uint8_t> out;
-    PutI32(out, *opacity);
-    PutI32(out, *frameDelay);
-    PutU8(out, static_cast<std::uint8_t>(*blocksStare));
-    PutU8(out, static_cast<std::uint8_t>(*blocksShots));
-    PutU8(out, static_cast<std::uint8_t>(*smashable));
-    PutU8(out, static_cast<std::uint8_t>(*pushable));
-    PutU8(out, static_cast<std::uint8_t>(*ice));
-    PutI32(out, *walkSpeed);
-    PutI32(out, *id);
-    PutI32(out, *kind);
-    PutU8(out, static_cast<std::uint8_t>(*passable));
-    PutI32(out, static_cast<std::int32_t>(frames->size()));
-    for (const std::string& name : *frames) PutName(out, name);
-
+    // The twin differs in its id and pictures only, so that it plays by the same rules.
+    const auto encode = [&](std::int32_t tileId, const std::vector<std::string>& names) {
+        std::vector<std::uint8_t> out;
+        PutI32(out, *opacity);
+        PutI32(out, *frameDelay);
+        PutU8(out, static_cast<std::uint8_t>(*blocksStare));
+        PutU8(out, static_cast<std::uint8_t>(*blocksShots));
+        PutU8(out, static_cast<std::uint8_t>(*smashable));
+        PutU8(out, static_cast<std::uint8_t>(*pushable));
+        PutU8(out, static_cast<std::uint8_t>(*ice));
+        PutI32(out, *walkSpeed);
+        PutI32(out, tileId);
+        PutI32(out, *kind);
+        PutU8(out, static_cast<std::uint8_t>(*passable));
+        PutI32(out, static_cast<std::int32_t>(names.size()));
+        for (const std::string& name : names) PutName(out, name);
+        return out;
+    };
     const std::string stem = file.stem().string();
-    table.tiles.push_back({stem, *id, *kind, *passable != 0, *pushable != 0, static_cast<int>(frames->size())});
-    return context.WriteOutput("tiles/" + stem + ".til", out);
+    const int frameCount = static_cast<int>(frames->size());
+    table.tiles.push_back({stem, *id, *kind, *passable != 0, *pushable != 0, frameCount, *frames,
+                           shaded ? *shadedId : 0});
+    bool ok = context.WriteOutput("tiles/" + stem + ".til", encode(*id, *frames));
+    if (shaded) {
+        table.tiles.push_back(
+            {stem + "-shaded", *shadedId, *kind, *passable != 0, *pushable != 0, frameCount, *shadedFrames, 0});
+        ok = context.WriteOutput("tiles/" + stem + "-shaded.til", encode(*shadedId, *shadedFrames)) && ok;
+    }
+    return ok;
 }
 
 constexpr const char* MonsterLists[8] = {"awakeDown", "awakeUp",   "awakeSide",  "asleepDown",
@@ -116,7 +140,8 @@ bool CompileMonster(BuildContext& context, const std::filesystem::path& file, De
     }
 
     const std::string stem = file.stem().string();
-    table.monsters.push_back({stem, *id, *kind, *attack, *undirected != 0, *freezable != 0, *awake != 0});
+    table.monsters.push_back({stem, *id, *kind, *attack, *undirected != 0, *freezable != 0, *awake != 0, {}});
+    for (const auto& list : lists) table.monsters.back().lists.push_back(*list);
     return context.WriteOutput("monsters/" + stem + ".mon", out);
 }
 

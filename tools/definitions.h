@@ -5,6 +5,9 @@
 // A tile source names every field of the format:
 //   id, kind, passable, walkSpeed, ice, pushable, smashable, blocksStare,
 //   blocksShots, opacity, frameDelay, frames (image names in tiles/, in order)
+// and may add a shaded twin, a kind with the same rules drawn in the shadow of a
+// wall: shadedId and shadedFrames. It is compiled as NAME-shaded.til, and the level
+// compiler lays it wherever the kind lies under a wall.
 // A monster source likewise:
 //   id, kind, attack, awake, undirected, freezable, and the eight image lists
 //   awakeDown, awakeUp, awakeSide, asleepDown, asleepSide, asleepUp, shotImages,
@@ -24,6 +27,8 @@ struct TileKindInfo {
     bool passable = false;
     bool pushable = false;
     int frameCount = 0;
+    std::vector<std::string> frames;  // image names in tiles/
+    std::int32_t shadedId = 0;        // the id of its shaded twin; 0 for none
 };
 
 struct MonsterKindInfo {
@@ -34,6 +39,7 @@ struct MonsterKindInfo {
     bool undirected = false;
     bool freezable = false;
     bool awake = false;
+    std::vector<std::vector<std::string>> lists;  // the eight image lists, in file order
 };
 
 struct DefinitionTable {

@@ -55,5 +55,16 @@ trap 'rm -f "$rows" "$rows.all"' EXIT
         steps="$(awk -v f="$floor" '$1 == f { print $3 }' "$rows" | median)"
         echo "| $floor | $levels | $ideas | $steps |"
     done
+    echo
+    echo "## The art"
+    echo
+    echo "Contact sheets of every picture and the figures of the builder's readability checks"
+    echo "(\`tools/contact_sheets.sh\`): [tiles](../../docs/sheets/tiles.png),"
+    echo "[monsters](../../docs/sheets/monsters.png), [hero](../../docs/sheets/hero.png),"
+    echo "[effects](../../docs/sheets/effects.png), [letter font](../../docs/sheets/screens-font.png),"
+    echo "[menus](../../docs/sheets/screens-menus.png), [story](../../docs/sheets/screens-story.png),"
+    echo "[checks](../../docs/sheets/checks.txt). Levels 04-2, 08-3 and 10-4"
+    echo "[before and after](../../docs/art-before-after.png) the pass that raised walls off the floor"
+    echo "(\`tools/before_after.sh\`)."
 } > "$book"
 echo "level_book.sh: wrote $book and the pictures in $pictures"

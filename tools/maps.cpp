@@ -8,10 +8,11 @@
 
 namespace {
 
-constexpr int Columns = 13;
-constexpr int Rows = 14;
+constexpr int Columns = LevelColumns;
+constexpr int Rows = LevelRows;
 constexpr int HeartKind = 3;
 constexpr int DoorKind = 1;
+constexpr int WaterKind = 6;
 constexpr int PatrolKind = 1;
 
 struct LegendEntry {
@@ -305,16 +306,37 @@ bool CompileLevelSource(BuildContext& context, const std::filesystem::path& file
         }
     }
 
+    // A wall, or a door set in one, casts its shadow on the ground below it.
+    const auto castsShadow = [&layers](int column, int row) {
+        for (int layer = 0; layer < 3; ++layer) {
+            const LegendEntry* e = layers[layer][column][row];
+            if (e == nullptr) continue;
+            if (e->tile->kind == DoorKind) return true;
+            if (layer == 0 && !e->tile->passable && !e->tile->pushable && e->tile->kind != WaterKind) return true;
+        }
+        return false;
+    };
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int column = 0; column < Columns; ++column) {
+            for (int row = 0; row < Rows; ++row) {
+                const LegendEntry* e = layers[layer][column][row];
+                if (e == nullptr) continue;
+                const bool shaded = layer == 0 && row > 0 && e->tile->shadedId != 0 && castsShadow(column, row - 1);
+                level.tiles[layer][column][row] = shaded ? e->tile->shadedId : e->tile->id;
+            }
+        }
+    }
+
     std::vector<std::uint8_t>& out = level.map;
     PutI32(out, *hearts);
     PutI32(out, kind);
     PutI32(out, startColumn);
     PutI32(out, startRow);
-    for (const Cells& layer : layers) {
+    for (int layer = 0; layer < 3; ++layer) {
         for (int column = 0; column < Columns; ++column) {
             for (int row = 0; row < Rows; ++row) {
-                const LegendEntry* e = layer[column][row];
-                PutI32(out, e == nullptr ? 0 : e->tile->id);
+                const LegendEntry* e = layers[layer][column][row];
+                PutI32(out, level.tiles[layer][column][row]);
                 if (e != nullptr && e->tile->kind == HeartKind && !e->tile->pushable) PutI32(out, e->shots);
             }
         }

@@ -11,6 +11,8 @@
 //                  left out is empty
 //   [solution]     the input script that wins the level (zindle-sim's tokens)
 //   [wrong NAME]   a script that must not win it
+// Where a tile with a shaded twin lies in layer 0 under a wall (a layer-0 tile that
+// stops walkers and is neither water nor a block) or a door, the .map holds the twin.
 // The compiler checks what the map format cannot: names without a kind, heart shots
 // on what is no heart, facings and axes that do not fit the kind, a start cell off
 // the grid, and walkable cells in rows 0 and 1 other than doors (walking there wins).
@@ -26,6 +28,9 @@
 #include "builder.h"
 #include "definitions.h"
 
+inline constexpr int LevelColumns = 13;
+inline constexpr int LevelRows = 14;
+
 struct LevelScript {
     std::string name;  // "solution", or the wrong move's name
     std::string text;
@@ -35,6 +40,8 @@ struct LevelScript {
 struct LevelSource {
     std::filesystem::path file;
     std::vector<std::uint8_t> map;  // the compiled .map bytes
+    // The tile ids of its layers as the .map holds them, [layer][column][row]; 0 where empty.
+    std::int32_t tiles[3][LevelColumns][LevelRows] = {};
     LevelScript solution;
     std::vector<LevelScript> wrongs;
     // What the level is made of, for the level book.

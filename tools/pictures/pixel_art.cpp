@@ -235,6 +235,45 @@ PixelImage Squashed(const PixelImage& image, int percent) {
     return out;
 }
 
+PixelImage Shattered(const PixelImage& image, int spread) {
+    constexpr int Piece = 4;
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (Get(image, x, y) == TransparentPixel) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    PixelImage out(image.width, image.height, TransparentPixel);
+    if (right < 0) return out;
+    // Doubled coordinates keep the middle of an even silhouette exact.
+    const int middleX = left + right + 1, middleY = top + bottom + 1;
+    for (int py = 0; py < image.height; py += Piece) {
+        for (int px = 0; px < image.width; px += Piece) {
+            // Each piece also tumbles a pixel or so of its own, the same on every build.
+            std::uint32_t h = static_cast<std::uint32_t>(px) * 73856093u ^ static_cast<std::uint32_t>(py) * 19349663u;
+            h = (h ^ (h >> 13)) * 0x5bd1e995u;
+            h ^= h >> 15;
+            const int jitter = spread > 0 ? 1 : 0;
+            const int dx = (2 * px + Piece - middleX) * spread / 16 + static_cast<int>(h % 3) * jitter - jitter;
+            const int dy = (2 * py + Piece - middleY) * spread / 16 + spread / 2 +
+                           static_cast<int>((h >> 8) % 3) * jitter - jitter;
+            for (int y = py; y < py + Piece; ++y) {
+                for (int x = px; x < px + Piece; ++x) {
+                    const std::uint32_t p = Get(image, x, y);
+                    const int tx = x + dx, ty = y + dy;
+                    if (p == TransparentPixel || tx < 0 || ty < 0 || tx >= out.width || ty >= out.height) continue;
+                    out.At(tx, ty) = p;
+                }
+            }
+        }
+    }
+    return out;
+}
+
 void Overlay(PixelImage& target, const PixelImage& source, int x, int y) {
     for (int sy = 0; sy < source.height; ++sy) {
         for (int sx = 0; sx < source.width; ++sx) {
@@ -278,6 +317,48 @@ void Shade(PixelImage& image, const Palette& palette, char outlineCode) {
             }
         }
     }
+}
+
+namespace {
+
+int Channel(std::uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+
+// Rec. 601 brightness, in thousandths of a step.
+int Brightness(std::uint32_t argb) {
+    return Channel(argb, 16) * 299 + Channel(argb, 8) * 587 + Channel(argb, 0) * 114;
+}
+
+}  // namespace
+
+std::uint32_t Darker(const Palette& palette, std::uint32_t colour) {
+    if (colour == TransparentPixel) return colour;
+    std::uint32_t best = colour;
+    long bestDistance = -1;
+    for (const PaletteColour& c : palette.colours) {
+        if (Brightness(c.argb) >= Brightness(colour)) continue;
+        long distance = 0;
+        for (int shift : {16, 8, 0}) {
+            const long d = Channel(c.argb, shift) - Channel(colour, shift) * 3 / 5;
+            distance += d * d;
+        }
+        if (bestDistance < 0 || distance < bestDistance) {
+            bestDistance = distance;
+            best = c.argb;
+        }
+    }
+    return best;
+}
+
+PixelImage Shadowed(const PixelImage& image, const Palette& palette, int rows, int deep) {
+    PixelImage out = image;
+    for (int y = 0; y < std::min(rows + 2, image.height); ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (y >= rows && (x + y) % 2 == 0) continue;
+            const std::uint32_t once = Darker(palette, Get(image, x, y));
+            out.At(x, y) = y < deep ? Darker(palette, once) : once;
+        }
+    }
+    return out;
 }
 
 void Recolour(PixelImage& image, std::uint32_t from, std::uint32_t to) {

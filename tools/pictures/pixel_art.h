@@ -66,6 +66,11 @@ PixelImage Shifted(const PixelImage& image, int dx, int dy);  // moved on the sa
 // Squashed to percent of its height, standing on the bottom row of its silhouette.
 PixelImage Squashed(const PixelImage& image, int percent);
 
+// Broken into pieces of four by four pixels that fly apart from the middle of the
+// silhouette, spread pixels for every eight they lay from it, fall spread / 2 and
+// tumble a pixel each way (none when spread is 0).
+PixelImage Shattered(const PixelImage& image, int spread);
+
 // Draws the opaque pixels of source onto target with its top-left at (x, y), clipped.
 void Overlay(PixelImage& target, const PixelImage& source, int x, int y);
 
@@ -77,6 +82,15 @@ void Outline(PixelImage& image, std::uint32_t colour);
 // the pixel above or to the left is open (transparent, outline or off the canvas),
 // else its dark colour where the pixel below or to the right is open.
 void Shade(PixelImage& image, const Palette& palette, char outlineCode);
+
+// The palette colour that stands for colour in shadow: the one nearest to it at
+// about three fifths of its brightness, among the darker ones (itself when none is).
+std::uint32_t Darker(const Palette& palette, std::uint32_t colour);
+
+// The shadow a wall above casts: the top rows darkened (the first deep of them
+// twice, so that the shadow deepens toward the wall), then two rows of a dither that
+// darkens every other pixel, so that its edge is soft.
+PixelImage Shadowed(const PixelImage& image, const Palette& palette, int rows, int deep);
 
 // Every pixel of colour from becomes to.
 void Recolour(PixelImage& image, std::uint32_t from, std::uint32_t to);

@@ -12,7 +12,7 @@ namespace {
 
 const std::filesystem::path DejaVuDirectory = "/usr/share/fonts/truetype/dejavu";
 
-// Alpha of an SDL_ttf rendering, row by row.
+// Alpha of an SDL_ttf rendering, row by row: 0 or 255.
 struct Mask {
     int width = 0;
     int height = 0;
@@ -24,6 +24,9 @@ struct Mask {
     }
 };
 
+// The coverage of a rendering made 1-bit: a pixel is ink when the glyph covers at
+// least half of it. The lettering shares the sprites' hard pixels, without the grey
+// fringe of anti-aliasing, and every glyph keeps its hinted size and place.
 Mask TakeMask(SDL_Surface* rendered) {
     Mask mask;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -37,7 +40,7 @@ Mask TakeMask(SDL_Surface* rendered) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
         for (int x = 0; x < argb->w; ++x)
-            mask.alpha[static_cast<size_t>(y) * argb->w + x] = row[x] >> 24;
+            mask.alpha[static_cast<size_t>(y) * argb->w + x] = (row[x] >> 24) >= 128 ? 255 : 0;
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);

@@ -1,6 +1,7 @@
-// screen_lettering.h - text rendered from a TrueType font (SDL_ttf) into opaque
-// lettering: a fill shaded from top to bottom and bevelled toward the top-left
-// light, an outline, an optional drop shadow, magenta everywhere else.
+// screen_lettering.h - text rendered from a TrueType font (SDL_ttf) into opaque,
+// pixel-crisp lettering (hinted glyphs cut to whole pixels, no anti-aliasing): a
+// fill shaded from top to bottom and bevelled toward the top-left light, an
+// outline, an optional drop shadow, magenta everywhere else.
 #pragma once
 
 #include <filesystem>

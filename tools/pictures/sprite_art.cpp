@@ -124,6 +124,10 @@ private:
             image = Shifted(image, a, b);
         } else if (name == "squash" && number && *number >= 1 && *number <= 100) {
             image = Squashed(image, static_cast<int>(*number));
+        } else if (name == "shadow" && ParsePair(argument, ',', a, b) && a >= 0 && b >= 0 && b <= a) {
+            image = Shadowed(image, palette, a, b);
+        } else if (name == "shatter" && number && *number >= 0 && *number <= 16) {
+            image = Shattered(image, static_cast<int>(*number));
         } else if (name == "dissolve" && number && *number >= 0 && *number <= 100) {
             image = Dissolved(image, static_cast<int>(*number));
         } else if (name == "swap" && !argument.empty() && argument.size() % 2 == 0) {

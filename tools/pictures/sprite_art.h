@@ -9,8 +9,10 @@
 // optionally placed with @X,Y; or canvas:WxH, an empty picture. The first part sets
 // the size; later parts are drawn over it. The OPs apply left to right: mirror, flip,
 // rotate (a quarter turn clockwise), symmetric (left half onto the right), outline,
-// shade, scale:N, shift:X,Y, squash:PERCENT, dissolve:PERCENT, swap:AB... (code A
-// becomes code B, any number of pairs).
+// shade, scale:N, shift:X,Y, squash:PERCENT, dissolve:PERCENT, shatter:SPREAD (broken
+// into pieces that fly apart), shadow:ROWS,DEEP (the
+// shadow of a wall above on the top rows, the first DEEP of them darker still),
+// swap:AB... (code A becomes code B, any number of pairs).
 #pragma once
 
 #include <filesystem>

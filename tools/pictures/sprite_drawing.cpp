@@ -66,41 +66,55 @@ int Triangle(int x, int period, int peak) {
 
 struct WallStyle {
     const char* name;
-    char light, face, dark, mortar;
+    char edge, top;                // the lit edge of the wall's top, and the top itself
+    char light, face, dark, mortar;  // the bricks of its front
     int brickWidth, brickHeight;
-    char moss;  // a second colour creeping over the top edges; 0 for none
+    char moss;  // a second colour creeping over the top and down the bricks; 0 for none
 };
 
-// Courses of bricks, each course shifted by half a brick, with a few worn pixels.
+// A wall stands up out of the floor: seen from above and in front, its top is a
+// lit band with a bright edge, its front courses of bricks, and its foot lies in
+// its own shadow. Walls are lighter than every floor, so that they read as raised.
+constexpr int WallTopRows = 6;
+constexpr int WallFootRows = 2;
+
 PixelImage DrawWall(const Palette& palette, const WallStyle& style, int seed) {
     Canvas c(palette);
-    c.Fill(0, 0, Cell, Cell, style.mortar);
-    for (int row = 0; row * style.brickHeight < Cell; ++row) {
-        const int y = row * style.brickHeight;
+    for (int x = 0; x < Cell; ++x) {
+        c.Set(x, 0, style.edge);
+        for (int y = 1; y < WallTopRows - 1; ++y) {
+            c.Set(x, y, Hash(x, y, seed + 7) % 11 == 0 ? style.face : style.top);
+        }
+        c.Set(x, WallTopRows - 1, style.dark);
+    }
+    const int frontRows = Cell - WallTopRows - WallFootRows;
+    c.Fill(0, WallTopRows, Cell, frontRows, style.mortar);
+    for (int row = 0; row * style.brickHeight < frontRows; ++row) {
+        const int y = WallTopRows + row * style.brickHeight;
         const int offset = (row % 2) * (style.brickWidth / 2);
         for (int b = -1; b * style.brickWidth < Cell; ++b) {
             const int x = b * style.brickWidth + offset;
             const bool darkBrick = Hash(b + row * 7, row, seed) % 5 == 0;
             const char face = darkBrick ? style.dark : style.face;
             const char light = darkBrick ? style.face : style.light;
-            for (int j = 0; j < style.brickHeight - 1; ++j) {
+            for (int j = 0; j < style.brickHeight - 1 && y + j < Cell - WallFootRows; ++j) {
                 for (int i = 0; i < style.brickWidth - 1; ++i) {
                     char code = face;
                     if (j == 0 || i == 0) code = light;
                     if (j == style.brickHeight - 2 || i == style.brickWidth - 2) code = style.dark;
                     if (code == face && Hash(x + i, y + j, seed) % 13 == 0) code = style.dark;
-                    c.SetWrapped(x + i, y + j, code);
+                    const int px = ((x + i) % Cell + Cell) % Cell;
+                    c.Set(px, y + j, code);
                 }
             }
         }
     }
+    c.Fill(0, Cell - WallFootRows, Cell, 1, style.dark);
+    c.Fill(0, Cell - 1, Cell, 1, 'K');
     if (style.moss) {
         for (int x = 0; x < Cell; ++x) {
-            for (int row = 0; row * style.brickHeight < Cell; ++row) {
-                const int y = row * style.brickHeight;
-                const int length = static_cast<int>(Hash(x / 3, row, seed + 1) % 5);
-                for (int j = 0; j < length - 1; ++j) c.SetWrapped(x, y + j, j == 0 ? 'E' : style.moss);
-            }
+            const int length = static_cast<int>(Hash(x / 3, 0, seed + 1) % 7);
+            for (int j = 0; j < length - 1; ++j) c.Set(x, j + 1, j == 0 ? 'E' : style.moss);
         }
     }
     return c.image;
@@ -134,44 +148,79 @@ PixelImage DrawFlagstones(const Palette& palette, char light, char face, char da
     return c.image;
 }
 
-// Planks running left to right, 8 pixels wide, their ends staggered, with grain.
+// Boards running up and down, 8 pixels wide, their ends staggered, with grain and
+// a nail at each end: floor boards, which no wall's courses of bricks are mistaken for.
 PixelImage DrawPlanks(const Palette& palette) {
     Canvas c(palette);
     const int ends[4] = {5, 21, 13, 28};
-    for (int y = 0; y < Cell; ++y) {
-        const int plank = y / 8;
-        const int py = y % 8;
-        for (int x = 0; x < Cell; ++x) {
+    for (int x = 0; x < Cell; ++x) {
+        const int board = x / 8;
+        const int bx = x % 8;
+        for (int y = 0; y < Cell; ++y) {
             char code = 'V';
-            if (py == 7 || x == ends[plank]) {
+            const int grain = 2 + static_cast<int>(Hash(y / 5, board, 4) % 4);
+            if (bx == 7 || y == ends[board]) {
                 code = 'K';
-            } else if (py == 0 || x == (ends[plank] + 1) % Cell) {
+            } else if (bx == 0 || y == (ends[board] + 1) % Cell) {
                 code = 'w';
-            } else if (py == 3 + static_cast<int>(Hash(x / 6, plank, 4) % 2) && Hash(x, y, 5) % 3 != 0) {
+            } else if (bx == grain && Hash(x, y, 5) % 4 != 0) {
                 code = 'H';
-            } else if (py == 6) {
+            } else if (bx == 6) {
                 code = 'H';
             }
             c.Set(x, y, code);
         }
+        if (bx == 3) {
+            c.Set(x, (ends[board] + 3) % Cell, 'L');
+            c.Set(x, (ends[board] + Cell - 2) % Cell, 'g');
+        }
     }
-    for (int plank = 0; plank < 4; ++plank) c.Set((ends[plank] + 4) % Cell, plank * 8 + 4, 'K');
     return c.image;
 }
 
-// Glazed tiles in a chequer of two colours.
+// Glazed tiles in a chequer of dark green and black, a glint on each.
 PixelImage DrawChequer(const Palette& palette) {
     Canvas c(palette);
     for (int ty = 0; ty < 2; ++ty) {
         for (int tx = 0; tx < 2; ++tx) {
-            if ((tx + ty) % 2 == 0) {
-                c.Bevel(tx * 16, ty * 16, 16, 16, 'b', 'N', 'H');
-                c.Set(tx * 16 + 3, ty * 16 + 3, 'A');
-            } else {
-                c.Bevel(tx * 16, ty * 16, 16, 16, 'u', 'Q', 'H');
-                c.Set(tx * 16 + 3, ty * 16 + 3, 'U');
+            const bool green = (tx + ty) % 2 == 0;
+            c.Bevel(tx * 16, ty * 16, 16, 16, green ? 'e' : 'G', green ? 'F' : 'H', 'K');
+            c.Set(tx * 16 + 3, ty * 16 + 3, green ? 'E' : 'g');
+            c.Set(tx * 16 + 4, ty * 16 + 3, green ? 'e' : 'G');
+            c.Set(tx * 16 + 3, ty * 16 + 4, green ? 'e' : 'G');
+        }
+    }
+    return c.image;
+}
+
+// Slate paving in a pinwheel of four long slabs round a small square one, so that
+// no course runs through it as through a wall's bricks; it tiles with itself.
+PixelImage DrawSlate(const Palette& palette) {
+    Canvas c(palette);
+    struct Slab {
+        int x, y, w, h;
+        char light, face;
+    };
+    const Slab slabs[] = {{0, 0, 20, 12, 'b', 'N'}, {20, 0, 12, 20, 'b', 'N'}, {12, 20, 20, 12, 'b', 'N'},
+                          {0, 12, 12, 20, 'b', 'N'}, {12, 12, 8, 8, 'G', 'H'}};
+    int seed = 70;
+    for (const Slab& slab : slabs) {
+        for (int j = 0; j < slab.h; ++j) {
+            for (int i = 0; i < slab.w; ++i) {
+                char code = slab.face;
+                if (i == slab.w - 1 || j == slab.h - 1) {
+                    code = 'K';
+                } else if (i == 0 || j == 0) {
+                    code = slab.light;
+                } else if (i == slab.w - 2 || j == slab.h - 2) {
+                    code = 'H';
+                } else if (Hash(slab.x + i, slab.y + j, seed) % 9 == 0) {
+                    code = 'H';
+                }
+                c.Set(slab.x + i, slab.y + j, code);
             }
         }
+        ++seed;
     }
     return c.image;
 }
@@ -193,13 +242,14 @@ PixelImage DrawCarpet(const Palette& palette) {
     return c.image;
 }
 
-// Deep water; the crests travel four pixels a frame and return after four frames.
+// Water in the middle blue, lighter than every floor and darker than every wall;
+// the crests travel four pixels a frame and return after four frames.
 PixelImage DrawWater(const Palette& palette, int frame) {
     Canvas c(palette);
-    c.Fill(0, 0, Cell, Cell, 'N');
+    c.Fill(0, 0, Cell, Cell, 'b');
     for (int y = 0; y < Cell; ++y) {
         for (int x = 0; x < Cell; ++x) {
-            if (Hash(x, y, 11) % 23 == 0) c.Set(x, y, 'H');
+            if (Hash(x, y, 11) % 23 == 0) c.Set(x, y, 'N');
         }
     }
     for (int line = 0; line < 4; ++line) {
@@ -207,7 +257,7 @@ PixelImage DrawWater(const Palette& palette, int frame) {
         const int shift = frame * 4 * (line % 2 == 0 ? 1 : -1) + line * 5;
         for (int x = 0; x < Cell; ++x) {
             const int lift = Triangle(x + shift, 16, 2);
-            c.SetWrapped(x, base + lift, 'b');
+            c.SetWrapped(x, base + lift + 1, 'N');
             if (lift == 0) c.SetWrapped(x, base - 1, 'A');
             if (lift == 0 && (x + shift) % 16 == 0) c.SetWrapped(x, base - 1, 'C');
         }
@@ -219,11 +269,11 @@ PixelImage DrawSand(const Palette& palette) {
     Canvas c(palette);
     for (int y = 0; y < Cell; ++y) {
         for (int x = 0; x < Cell; ++x) {
-            char code = 'D';
+            char code = 'S';
             const int ripple = (y + Triangle(x, 32, 3)) % 8;
             if (ripple == 0) code = 'T';
-            if (ripple == 1) code = 'S';
-            if (Hash(x, y, 21) % 10 == 0) code = 'T';
+            if (ripple == 1) code = 'D';
+            if (Hash(x, y, 21) % 16 == 0) code = 'T';
             if (Hash(x, y, 22) % 29 == 0) code = 'O';
             c.Set(x, y, code);
         }
@@ -238,8 +288,8 @@ PixelImage DrawIce(const Palette& palette) {
         for (int x = 0; x < Cell; ++x) {
             char code = 'c';
             const int d = (x + y) % 16;
-            if (d == 0 || d == 1) code = 'C';
-            if (d == 9 && (x / 4) % 2 == 0) code = 'C';
+            if (d <= 3) code = d == 1 ? 'W' : 'C';
+            if ((d == 8 || d == 9) && (x / 4) % 2 == 0) code = 'C';
             c.Set(x, y, code);
         }
     }
@@ -258,19 +308,20 @@ PixelImage DrawGrate(const Palette& palette) {
     for (int i = 0; i < 4; ++i) {
         const int p = i * 8 + 2;
         for (int t = 0; t < Cell; ++t) {
-            c.Set(p, t, 'L');
-            c.Set(p + 1, t, 'g');
-            c.Set(p + 2, t, 'G');
+            c.Set(p, t, 'g');
+            c.Set(p + 1, t, 'G');
         }
     }
     for (int i = 0; i < 4; ++i) {
         const int p = i * 8 + 2;
         for (int t = 0; t < Cell; ++t) {
-            if ((t - 2) % 8 >= 0 && (t - 2) % 8 < 3) continue;
-            c.Set(t, p, 'L');
-            c.Set(t, p + 1, 'g');
-            c.Set(t, p + 2, 'G');
+            if ((t - 2) % 8 >= 0 && (t - 2) % 8 < 2) continue;
+            c.Set(t, p, 'g');
+            c.Set(t, p + 1, 'G');
         }
+    }
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) c.Set(i * 8 + 2, j * 8 + 2, 'L');
     }
     for (int y = 0; y < Cell; ++y) {
         for (int x = 0; x < Cell; ++x) {
@@ -431,14 +482,17 @@ PixelImage DrawFrozen(const Palette& palette) {
 
 void DrawPictures(const Palette& palette, ArtLibrary& library) {
     const WallStyle walls[] = {
-        {"wall-grey", 'L', 'g', 'G', 'H', 16, 8, 0},   {"wall-blue", 'A', 'b', 'N', 'K', 16, 8, 0},
-        {"wall-purple", 'U', 'u', 'Q', 'K', 16, 16, 0}, {"wall-moss", 'L', 'g', 'G', 'H', 16, 8, 'e'},
-        {"wall-sand", 'S', 'D', 'T', 'O', 32, 8, 0},    {"wall-red", 'P', 'r', 'R', 'H', 8, 8, 0},
+        {"wall-grey", 'W', 'L', 'W', 'L', 'g', 'G', 16, 8, 0},
+        {"wall-blue", 'W', 'C', 'C', 'A', 'b', 'N', 16, 8, 0},
+        {"wall-purple", 'W', 'U', 'W', 'U', 'U', 'u', 16, 12, 0},
+        {"wall-moss", 'W', 'L', 'W', 'L', 'g', 'G', 16, 8, 'e'},
+        {"wall-sand", 'S', 'D', 'T', 'T', 'O', 'V', 32, 8, 0},
+        {"wall-red", 'S', 'P', 'P', 'r', 'R', 'Z', 8, 8, 0},
     };
     int seed = 1;
     for (const WallStyle& w : walls) library.pictures[w.name] = DrawWall(palette, w, seed++);
     library.pictures["floor-stone"] = DrawFlagstones(palette, 'g', 'G', 'H', 'K', 16, 40);
-    library.pictures["floor-slate"] = DrawFlagstones(palette, 'w', 'V', 'H', 'K', 8, 41);
+    library.pictures["floor-slate"] = DrawSlate(palette);
     library.pictures["floor-wood"] = DrawPlanks(palette);
     library.pictures["floor-tile"] = DrawChequer(palette);
     library.pictures["floor-carpet"] = DrawCarpet(palette);

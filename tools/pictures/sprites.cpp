@@ -102,8 +102,13 @@ void WriteSheets(BuildContext& context, const ArtLibrary& library) {
     for (const auto& file : context.Sources("tiles", ".tile")) {
         KeyValueSource source;
         if (!ReadKeyValueSource(context, file, source)) continue;
-        const auto frames = RequireList(context, source, "frames");
+        auto frames = RequireList(context, source, "frames");
         if (!frames) continue;
+        // The shaded twin beside its tile, so that the two are seen together.
+        if (source.fields.count("shadedFrames")) {
+            const auto shaded = RequireList(context, source, "shadedFrames");
+            if (shaded) frames->insert(frames->end(), shaded->begin(), shaded->end());
+        }
         // Five tiles to a row keeps the sheet about square.
         if (tiles.empty() || tiles.back().size() == 5) tiles.emplace_back();
         tiles.back().push_back(Prefixed("tiles", *frames));
