@@ -1,6 +1,8 @@
 // present_bench.cpp - what showing one frame in the game window costs at 1x, 2x and 3x:
 // a frame whose every pixel changed, one where a sprite-sized patch changed, and one
-// where nothing did. Needs a display; bench/window_figures.sh runs it under Xvfb:
+// where nothing did; by the path the game chooses on this display (/auto) and through
+// an SDL renderer whatever draws for it (/renderer: a GL driver, in software under
+// Xvfb). Needs a display; bench/window_figures.sh runs it under Xvfb:
 //   DISPLAY=:N build/bench/present_bench
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,7 +17,8 @@
 namespace {
 
 // Opens the window at scale times the picture and lets SDL see the new size.
-bool OpenWindow(int scale) {
+bool OpenWindow(int scale, PresentPath path) {
+    ChoosePresentPath(path);
     if (!CreateMainWindow(false)) return false;
     SDL_SetWindowSize(GameWindow(), ScreenWidth * scale, ScreenHeight * scale);
     for (int i = 0; i < 100; ++i) {
@@ -34,6 +37,7 @@ bool OpenWindow(int scale) {
 void CloseWindow() {
     ReleaseGraphics();
     DestroyMainWindow();
+    ChoosePresentPath(PresentPath::Automatic);
 }
 
 // Every pixel changes: the whole picture alternates between two colours.
@@ -52,10 +56,12 @@ void ChangeNothing(std::uint32_t) {}
 template <void (*Change)(std::uint32_t)>
 void Present(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
-    if (!OpenWindow(scale)) {
+    const bool renderer = state.range(1) != 0;
+    if (!OpenWindow(scale, renderer ? PresentPath::Renderer : PresentPath::Automatic)) {
         state.SkipWithError("no window: is DISPLAY set?");
         return;
     }
+    state.SetLabel(PresentPathInUse() == PresentPath::Renderer ? "SDL renderer" : "window surface");
     std::uint32_t frame = 0;
     for (auto _ : state) {
         BeginFrame();
@@ -65,9 +71,17 @@ void Present(benchmark::State& state) {
     CloseWindow();
 }
 
-BENCHMARK(Present<ChangeAll>)->Name("PresentWholeFrame")->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present<ChangePatch>)->Name("PresentSpritePatch")->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Present<ChangeNothing>)->Name("PresentUnchanged")->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
+void Scales(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"scale", "renderer"});
+    for (int renderer : {0, 1}) {
+        for (int scale : {1, 2, 3}) b->Args({scale, renderer});
+    }
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(Present<ChangeAll>)->Name("PresentWholeFrame")->Apply(Scales);
+BENCHMARK(Present<ChangePatch>)->Name("PresentSpritePatch")->Apply(Scales);
+BENCHMARK(Present<ChangeNothing>)->Name("PresentUnchanged")->Apply(Scales);
 
 }  // namespace
 
