@@ -22,7 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 display=""
-for n in $(seq 400 460); do
+for n in $(seq 460 499); do
   if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
 done
 [ -n "$display" ] || { echo "no free X display"; exit 1; }
