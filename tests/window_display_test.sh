@@ -4,8 +4,8 @@
 # a checkerboard of single pixels. The window opens at 2x; resized to 1920 x 1080 and
 # to 1000 x 700 the picture stays 4:3, centred between black bars, at the largest
 # whole multiple that fits, and every pixel of the checkerboard stays a sharp block;
-# Alt+Enter switches to full screen and back; the next start opens at the size the
-# window was left at. Screenshots stay in SHOT_DIR.
+# Alt+Enter switches to full screen and back; the next start opens at the size and in
+# the form the window was left in. Screenshots stay in SHOT_DIR.
 set -u
 game_dir=$1
 suppressions=$2
@@ -100,8 +100,17 @@ start_game reopened keep
 size=$(geometry)
 [ "${size%%+*}" = "1000x700" ] || fail "the window opened again at ${size%%+*}, not 1000x700"
 alt_enter
-sleep 1
+wait_geometry "1920x1080+0+0"
 stop_game reopened
 [ "$(od -An -tu1 -j12 -N1 "$work/game/options.cfg" | tr -d ' ')" = "1" ] ||
   fail "Alt+Enter did not keep full screen for the next start"
+
+# Started in full screen, Alt+Enter brings the framed window at its size, centred.
+start_game full-screen keep
+wait_geometry "1920x1080+0+0"
+check 6-started-full-screen "1920x1080+0+0" 2 "1280x960+320+60"
+alt_enter
+wait_geometry "1000x700+460+190"
+check 7-framed-from-full-screen "1000x700+460+190" 1 "640x480+180+110"
+stop_game full-screen
 echo "window display test passed: 2x at opening, 1x in 1000x700, 2x in 1920x1080 and full screen, sharp"

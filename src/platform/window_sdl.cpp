@@ -74,7 +74,6 @@ void SetWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
-
 // The cursor hides in full screen and over the picture, and shows over the bars
 // (and anywhere while a box of our own waits for a click).
 void UpdateCursor() {
@@ -107,6 +106,17 @@ WindowSize OpeningSize(WindowSize remembered) {
     }
     const int scale = OpeningScale(usable.w, usable.h);
     return {ScreenWidth * scale, ScreenHeight * scale};
+}
+
+// A new size of the window: the whole window is painted again, and a size the player
+// gave the framed window is kept.
+void NoteResize(const SDL_WindowEvent& e) {
+    NoteWindowChanged();
+    NotePointer();
+    if (fullScreen || (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    const WindowSize now{e.data1, e.data2};
+    framedResized = framedResized || !(now == framedSize);
+    framedSize = now;
 }
 
 bool IsEnter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
@@ -148,6 +158,7 @@ void WaitForBoxAnswer() {
                 answered = clicked && e.button.button == SDL_BUTTON_LEFT;
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) NoteResize(e.window);
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     NoteWindowChanged();
                     PresentBackBuffer();
@@ -191,7 +202,7 @@ bool CreateMainWindow(bool full, WindowSize framed) {
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     SDL_DisplayMode desktop;
     if (full) {
-        flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
         // Sized to the desktop as well, so it covers the screen even where no
         // window manager carries out the full-screen request.
         if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
@@ -253,13 +264,7 @@ WindowEvent PollWindowEvent() {
                         NoteWindowChanged();
                         return WindowEvent::Paint;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        NoteWindowChanged();
-                        NotePointer();
-                        if (!fullScreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_MAXIMIZED) == 0) {
-                            const WindowSize now{e.window.data1, e.window.data2};
-                            framedResized = framedResized || !(now == framedSize);
-                            framedSize = now;
-                        }
+                        NoteResize(e.window);
                         return WindowEvent::Resized;
                     case SDL_WINDOWEVENT_LEAVE:
                         pointerOverPicture = false;
