@@ -125,18 +125,27 @@ TEST_F(StartUpTest, ACompleteTreeStartsWithoutAMessageAndShutsDownClean) {
     EXPECT_EQ(LiveTextureCount(), 0);
 }
 
-TEST_F(StartUpTest, EachMissingPieceStopsWithItsMessage) {
+TEST_F(StartUpTest, EachMissingPieceStopsWithItsMessageAndNamesTheFileOnStderr) {
     const struct {
         const char* what;
         const char* remove;
+        const char* damage;        // a file cut to a few bytes instead
         const char* messageStart;  // null: no message at all
+        const char* named;         // what stderr names, below the game's directory
     } cases[] = {
-        {"no tiles", "tiles", "Error! Could not locate the tiles!"},
-        {"no monsters", "monsters", "Error! Could not locate the monsters!"},
-        {"no boss shot", "gfx/bossProjectile.png", nullptr},
-        {"no picture of Q", "gfx/q.png", "An error occurred while trying to load the graphics!"},
-        {"no title", "gfx/title.jpg", "An error occurred while trying to load the graphics!"},
-        {"a tile's frame", "tiles/water2.png", "Error! Could not locate the tiles!"},
+        {"no tiles", "tiles", nullptr, "Error! Could not locate the tiles!", "No .til files in <dir>tiles"},
+        {"no monsters", "monsters", nullptr, "Error! Could not locate the monsters!", "No .mon files in <dir>monsters"},
+        {"no boss shot", "gfx/bossProjectile.png", nullptr, nullptr, "Could not load <dir>gfx/bossProjectile.png"},
+        {"no picture of Q", "gfx/q.png", nullptr, "An error occurred while trying to load the graphics!",
+         "Could not load <dir>gfx/q.png"},
+        {"no title", "gfx/title.jpg", nullptr, "An error occurred while trying to load the graphics!",
+         "Could not load <dir>gfx/title.jpg"},
+        {"a tile's frame", "tiles/water2.png", nullptr, "Error! Could not locate the tiles!",
+         "Could not read <dir>tiles/water.til"},
+        {"a damaged monster", nullptr, "monsters/guard.mon", "Error! Could not locate the monsters!",
+         "Could not read <dir>monsters/guard.mon"},
+        {"a damaged picture", nullptr, "gfx/ice.png", "An error occurred while trying to load the graphics!",
+         "Could not load <dir>gfx/ice.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,8 +153,17 @@ TEST_F(StartUpTest, EachMissingPieceStopsWithItsMessage) {
         ClearHeadlessRecords();
         fs::remove_all(dir);
         fs::copy(FixtureTree(), dir, fs::copy_options::recursive);
-        fs::remove_all(dir + c.remove);
+        if (c.remove != nullptr) fs::remove_all(dir + c.remove);
+        if (c.damage != nullptr) {
+            ASSERT_TRUE(fs::exists(dir + c.damage));
+            fs::resize_file(dir + c.damage, 6);
+        }
+        ::testing::internal::CaptureStderr();
         EXPECT_FALSE(Start());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        std::string named = c.named;
+        named.replace(named.find("<dir>"), 5, dir);
+        EXPECT_NE(said.find(named), std::string::npos) << said;
         if (c.messageStart == nullptr) {
             EXPECT_TRUE(MessageBoxesShown().empty());
         } else {
@@ -686,6 +704,41 @@ TEST_F(PlayerFileTest, AnInterruptedSaveLeavesTheOldFile) {
     SavePlayers();
     EXPECT_TRUE(fs::is_directory(dir + "player.dat"));
     EXPECT_EQ(ReadBytes(dir + "player.dat/keep").size(), 1u);
+}
+
+TEST_F(PlayerFileTest, AFailedSaveTellsThePlayerAndKeepsTheNewRecordsForALaterSave) {
+    const auto old = RecordBytes("Dee", "level02-3.map");
+    WriteBytes(dir + "player.dat", old);
+    LoadPlayers();
+    // The new player cannot be saved: a directory stands where the temporary file
+    // would be renamed to (a failure even for root).
+    fs::rename(dir + "player.dat", dir + "kept.dat");
+    fs::create_directory(dir + "player.dat");
+    PlayerList.emplace_back();
+    SetRecordField(PlayerList.back().name, PlayerNameBytes, "Eve");
+    SetRecordField(PlayerList.back().level, PlayerLevelBytes, FirstLevel);
+    SavePlayers();
+    ASSERT_EQ(MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(MessageBoxesShown()[0].caption, "Error!");
+    EXPECT_NE(MessageBoxesShown()[0].text.find(dir + "player.dat: Is a directory"), std::string::npos)
+        << MessageBoxesShown()[0].text;
+    EXPECT_TRUE(PlayersUnsaved());
+
+    // Entering the save slots again must not bring back the older file's list.
+    fs::remove_all(dir + "player.dat");
+    fs::rename(dir + "kept.dat", dir + "player.dat");
+    LoadPlayers();
+    ASSERT_EQ(PlayerList.size(), 2u);
+    EXPECT_EQ(PlayerName(PlayerList[1]), "Eve");
+    EXPECT_EQ(ReadBytes(dir + "player.dat"), old);
+
+    SavePlayers();
+    EXPECT_FALSE(PlayersUnsaved());
+    EXPECT_EQ(ReadBytes(dir + "player.dat").size(), 2 * PlayerRecordSize);
+    PlayerList.clear();
+    LoadPlayers();
+    EXPECT_EQ(PlayerList.size(), 2u);
+    EXPECT_EQ(MessageBoxesShown().size(), 1u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // headless_reset.cpp - the reset of the headless test programs' globals.
+#include "content/player_file.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -20,6 +21,8 @@ void ResetHeadlessGame() {
     InitKeyboard();
     ResetMainLoop();
     Options = OptionsRecord{};
+    ForgetUnsavedOptions();
+    ForgetUnsavedPlayers();
     GameMode = ModeStart;
     FullRedraw = false;
     InitGraphics();

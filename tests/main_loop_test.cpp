@@ -2,6 +2,7 @@
 // a late step, Turbo, pausing, device loss, window events and the entry sequence.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/clock.h"
@@ -12,6 +13,7 @@
 #include "shell/main_loop.h"
 #include "shell/options.h"
 #include "shell/paths.h"
+#include "shell/window_size.h"
 #include "game_tree.h"
 #include "test_support.h"
 
@@ -152,6 +154,69 @@ TEST_F(MainLoopTest, APressWaitingWhenTheModeChangesIsDropped) {
     AdvanceClock(16);
     ASSERT_TRUE(LoopPass(SwitchToOptions));  // same mode: the press stays
     EXPECT_EQ(ReadKeyPress(), 30);
+}
+
+TEST_F(MainLoopTest, AltEnterSwitchesTheFormAtOnceAndKeepsItForTheNextStart) {
+    const std::string dir = MakeWorkDir("alt_enter");
+    SetProgramDirectory(dir);
+    Options.fullScreen = 0;
+    for (const bool full : {true, false}) {
+        SCOPED_TRACE(full);
+        PushWindowEvent(WindowEvent::ToggleFullScreen);
+        ASSERT_TRUE(LoopPass(RecordingStep));
+        EXPECT_EQ(FullScreenActive, full);
+        EXPECT_EQ(HeadlessWindowFullScreen(), full);
+        EXPECT_EQ(Options.fullScreen, full ? 1 : 0);
+        const std::vector<std::uint8_t> saved = ReadBytes(dir + "options.cfg");
+        ASSERT_EQ(saved.size(), OptionsFileSize);
+        EXPECT_EQ(saved[12], full ? 1 : 0);
+    }
+    // Switched to full screen, losing the focus pauses the game as a full-screen start does.
+    PushWindowEvent(WindowEvent::ToggleFullScreen);
+    PushWindowEvent(WindowEvent::Deactivated);
+    ASSERT_TRUE(LoopPass(RecordingStep));
+    ASSERT_TRUE(LoopPass(RecordingStep));
+    EXPECT_TRUE(Paused);
+}
+
+TEST_F(MainLoopTest, TheWindowOpensAtTheRememberedSizeAndRemembersANewOne) {
+    const std::string dir = MakeWorkDir("window_cfg");
+    WriteGameTree(dir);
+    SetProgramDirectory(dir);
+    std::vector<std::uint8_t> options(OptionsFileSize, 0);
+    options[0] = 2;
+    options[8] = 3;
+    WriteBytes(dir + "options.cfg", options);
+    WriteBytes(dir + "window.cfg", {'1', '0', '0', '0', ' ', '7', '0', '0', '\n'});
+    ReleaseGraphics();
+    PushWindowEvent(WindowEvent::Quit);
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(FramedWindowSize(), (WindowSize{1000, 700}));
+    EXPECT_EQ(ReadBytes(dir + "window.cfg").size(), 9u);  // not resized: not written
+
+    ResetHeadlessGame();
+    SetProgramDirectory(dir);
+    ReleaseGraphics();
+    PushWindowResize({1300, 1000});
+    PushWindowEvent(WindowEvent::Quit);
+    EXPECT_EQ(RunGame(), 0);
+    EXPECT_EQ(LoadWindowSize(), (WindowSize{1300, 1000}));
+    EXPECT_EQ(ReadBytes(dir + "options.cfg"), options);
+}
+
+TEST_F(MainLoopTest, AGameThatCannotStartEndsWithAFailureNamingTheFile) {
+    const std::string dir = MakeWorkDir("entry_fails");
+    WriteGameTree(dir);
+    SetProgramDirectory(dir);
+    std::filesystem::remove(dir + "gfx/hammer.png");
+    ReleaseGraphics();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("Could not load " + dir + "gfx/hammer.png"), std::string::npos) << said;
+    ASSERT_EQ(MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(MessageBoxesShown()[0].text, "An error occurred while trying to load the graphics!");
+    EXPECT_EQ(LiveTextureCount(), 0);
 }
 
 TEST_F(MainLoopTest, TheEntrySequenceRunsToAQuitAndReleasesEverything) {

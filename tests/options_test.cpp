@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/headless.h"
 #include "shell/options.h"
 #include "shell/paths.h"
 #include "test_support.h"
@@ -126,21 +127,37 @@ TEST_F(OptionsTest, SaveWritesTheRecordByteForByteKeepingTheReservedBytes) {
     EXPECT_EQ(entries, 1);
 }
 
-TEST_F(OptionsTest, AFailedSaveLeavesTheOldFile) {
-    // A directory in the way of the temporary file's rename: the save must fail
-    // without touching what is there.
+TEST_F(OptionsTest, AFailedSaveLeavesTheOldFileTellsThePlayerAndKeepsTheOptionsForLater) {
+    // A directory in the way of the temporary file's rename (which fails for root
+    // too): the save must fail without touching what is there.
     std::filesystem::create_directory(dir + "options.cfg");
     WriteBytes(dir + "options.cfg/keep", {1, 2, 3});
+    Options.lives = 42;
     SaveOptions();
     EXPECT_TRUE(std::filesystem::is_directory(dir + "options.cfg"));
     EXPECT_EQ(ReadBytes(dir + "options.cfg/keep").size(), 3u);
     int entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 1);
+    ASSERT_EQ(MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(MessageBoxesShown()[0].caption, "Error!");
+    const std::string& text = MessageBoxesShown()[0].text;
+    EXPECT_NE(text.find(dir + "options.cfg: Is a directory"), std::string::npos) << text;
+    EXPECT_TRUE(OptionsUnsaved());
+    EXPECT_EQ(Options.lives, 42);
+
+    // Once the way is clear, the next save writes what was kept.
+    std::filesystem::remove_all(dir + "options.cfg");
+    SaveOptions();
+    EXPECT_FALSE(OptionsUnsaved());
+    EXPECT_EQ(ReadBytes(dir + "options.cfg").at(8), 42);
+    EXPECT_EQ(MessageBoxesShown().size(), 1u);
 
     SetProgramDirectory(dir + "no/such/dir/");
     SaveOptions();
     EXPECT_FALSE(std::filesystem::exists(dir + "no"));
+    ASSERT_EQ(MessageBoxesShown().size(), 2u);
+    EXPECT_NE(MessageBoxesShown()[1].text.find("No such file or directory"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pictures/screen_canvas.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "screens/message_page.h"
 
 namespace {
 
@@ -331,6 +332,17 @@ TEST(LetterFont, HasEveryGlyphAtOneHeightAndAnEighteenPixelK) {
     EXPECT_GE(height, 26);
     EXPECT_LE(height, 30);
     EXPECT_EQ(Width("font/K.png"), 18);
+}
+
+TEST(LetterFont, TheMessageBoxMarksShareTheLettersHeightAndHaveInk) {
+    const auto letter = Load("font/A.png");
+    ASSERT_TRUE(letter);
+    for (const MessageMark& mark : MessageMarks) {
+        auto picture = Load(std::string("font/") + mark.file);
+        ASSERT_TRUE(picture) << mark.c;
+        EXPECT_EQ(picture->height, letter->height) << mark.c;
+        EXPECT_GE(MeanLuminance(*picture), 0) << mark.c << " has no ink left after the cut to the letters' rows";
+    }
 }
 
 TEST(KeyPictures, EveryNamedKeyHasOneThatFitsARow) {

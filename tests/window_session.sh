@@ -18,15 +18,16 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" | head -50; exit 1; }
 
-# open_display FIRST LAST: an Xvfb server on the first free display between FIRST
-# and LAST (tests that run at once take ranges of their own), as DISPLAY.
+# open_display FIRST LAST [WxH]: an Xvfb server on the first free display between
+# FIRST and LAST (tests that run at once take ranges of their own), as DISPLAY; its
+# screen is 1024x768 unless WxH is given.
 open_display() {
   local display="" n
   for n in $(seq "$1" "$2"); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
   done
   [ -n "$display" ] || fail "no free X display"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb "$display" -screen 0 "${3:-1024x768}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   export DISPLAY=$display
   for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
@@ -35,15 +36,20 @@ open_display() {
   export SDL_AUDIODRIVER=dummy
 }
 
-# start_game LABEL: a fresh copy of the game in $work/game, without players and with
-# the windowed options (kept in $work/options.before), started from another working
-# directory; waits for its window, $wid.
+# start_game LABEL [KEEP]: a fresh copy of the game in $work/game, without players and
+# with the windowed options (kept in $work/options.before), started from another
+# working directory; waits for its window, $wid. A test may define prepare_copy to
+# change the copy before it starts. With KEEP, the copy of the last start is started
+# again as it is.
 start_game() {
-  rm -rf "$work/game"
-  cp -r "$game_dir" "$work/game"
-  rm -f "$work/game/player.dat"
-  printf "$windowed_options" >"$work/game/options.cfg"
-  cp "$work/game/options.cfg" "$work/options.before"
+  if [ -z "${2:-}" ]; then
+    rm -rf "$work/game"
+    cp -r "$game_dir" "$work/game"
+    rm -f "$work/game/player.dat" "$work/game/window.cfg"
+    printf "$windowed_options" >"$work/game/options.cfg"
+    cp "$work/game/options.cfg" "$work/options.before"
+    [ "$(type -t prepare_copy)" = function ] && prepare_copy
+  fi
   # Under AddressSanitizer, keep Mesa's software GL driver loaded to the end: it keeps
   # a few allocations for life, and once the driver is unloaded the leak report can
   # no longer tell they were its own.
@@ -63,8 +69,8 @@ start_game() {
   [ -n "$wid" ] || fail "$1: no window titled 'The Zidiziriva of Zindle'"
 }
 
-# game_ended LABEL HOW: waits up to 10 s for the game to end (HOW says what should
-# have ended it), then expects status 0 and nothing leaked.
+# game_ended LABEL HOW [STATUS]: waits up to 10 s for the game to end (HOW says what
+# should have ended it), then expects the status (0 unless given) and nothing leaked.
 game_ended() {
   local status=""
   for _ in $(seq 1 100); do
@@ -73,7 +79,7 @@ game_ended() {
   done
   [ -n "$status" ] || fail "$1: $2 did not end the game"
   game_pid=""
-  [ "$status" -eq 0 ] || fail "$1: exit status $status"
+  [ "$status" -eq "${3:-0}" ] || fail "$1: exit status $status, not ${3:-0}"
   if grep -q -i -E 'leak|still loaded' "$work/stderr"; then fail "$1: resources leaked"; fi
 }
 

@@ -1,6 +1,8 @@
 // monster_definitions.cpp - reading "monsters/*.mon" and looking kinds up by id.
 #include "content/monster_definitions.h"
 
+#include <cstdio>
+
 #include "content/definition_reading.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -39,11 +41,15 @@ bool LoadMonsterDefinition(const std::string& fileName, MonsterDefinition& d) {
 
 bool LoadMonsterDefinitions() {
     const std::vector<std::string> names = ListFiles(FullPath("monsters"), ".mon");
-    if (names.empty()) return false;
+    if (names.empty()) {
+        std::fprintf(stderr, "No .mon files in %s\n", FullPath("monsters").c_str());
+        return false;
+    }
     ReleaseMonsterDefinitions();
     for (const std::string& name : names) {
         MonsterDefinition definition;
         if (!LoadMonsterDefinition(name, definition)) {
+            std::fprintf(stderr, "Could not read %s\n", FullPath("monsters/" + name).c_str());
             ReleaseLists(definition);
             return false;
         }

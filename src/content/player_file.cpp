@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/window.h"
 #include "shell/paths.h"
 
 std::vector<PlayerRecord> PlayerList;
@@ -14,6 +15,7 @@ static_assert(sizeof(PlayerRecord) == PlayerRecordSize, "records are stored byte
 namespace {
 
 constexpr const char* PlayerFileName = "player.dat";
+bool playersUnsaved = false;
 
 std::string FieldText(const char* field, std::size_t size) {
     return std::string(field, strnlen(field, size - 1));
@@ -22,6 +24,7 @@ std::string FieldText(const char* field, std::size_t size) {
 }  // namespace
 
 void LoadPlayers() {
+    if (playersUnsaved) return;  // the file is older than the list
     PlayerList.clear();
     std::vector<std::uint8_t> bytes;
     if (!ReadFileBytes(FullPath(PlayerFileName), bytes)) return;
@@ -35,8 +38,19 @@ void LoadPlayers() {
 void SavePlayers() {
     std::vector<std::uint8_t> bytes(PlayerList.size() * PlayerRecordSize);
     if (!PlayerList.empty()) std::memcpy(bytes.data(), PlayerList.data(), bytes.size());
-    WriteFileAtomically(FullPath(PlayerFileName), bytes.data(), bytes.size());
+    const std::string path = FullPath(PlayerFileName);
+    std::string reason;
+    playersUnsaved = !WriteFileAtomically(path, bytes.data(), bytes.size(), &reason);
+    if (playersUnsaved) {
+        ShowMessageBox("Error!", "The saved games could not be written to " + path + ": " + reason +
+                                     ". Your progress is kept while the game runs; it tries again at the next "
+                                     "save and when you leave the game.");
+    }
 }
+
+bool PlayersUnsaved() { return playersUnsaved; }
+
+void ForgetUnsavedPlayers() { playersUnsaved = false; }
 
 std::string PlayerName(const PlayerRecord& record) { return FieldText(record.name, PlayerNameBytes); }
 

@@ -21,12 +21,20 @@ extern std::vector<PlayerRecord> PlayerList;  // the players, in file order
 extern std::int32_t CurrentPlayer;            // index into PlayerList of the game's player; -1 none
 
 // Called when the save-slot screen is entered: PlayerList from "player.dat"; a short
-// trailing piece is dropped; no file gives no players.
+// trailing piece is dropped; no file gives no players. After a failed save the list
+// in memory is newer than the file and is kept instead.
 void LoadPlayers();
 
 // Called whenever a record changes: replaces "player.dat" atomically with every
-// record. A failed save keeps the old file and says so on stderr.
+// record. A failed save keeps the old file, shows an "Error!" box naming the file and
+// the reason, and keeps the list for a later save.
 void SavePlayers();
+
+// True from a save that failed until one succeeds.
+bool PlayersUnsaved();
+
+// Lets LoadPlayers read the file again after a failed save; for tests.
+void ForgetUnsavedPlayers();
 
 // The record's name: up to its terminating zero, at most 29 characters.
 std::string PlayerName(const PlayerRecord& record);

@@ -1,6 +1,8 @@
 // tile_definitions.cpp - reading "tiles/*.til" and looking kinds up by id.
 #include "content/tile_definitions.h"
 
+#include <cstdio>
+
 #include "content/definition_reading.h"
 #include "platform/files.h"
 #include "platform/window.h"
@@ -21,11 +23,15 @@ bool LoadTileDefinition(const std::string& fileName, TileDefinition& d) {
 
 bool LoadTileDefinitions() {
     const std::vector<std::string> names = ListFiles(FullPath("tiles"), ".til");
-    if (names.empty()) return false;
+    if (names.empty()) {
+        std::fprintf(stderr, "No .til files in %s\n", FullPath("tiles").c_str());
+        return false;
+    }
     ReleaseTileDefinitions();
     for (const std::string& name : names) {
         TileDefinition definition;
         if (!LoadTileDefinition(name, definition)) {
+            std::fprintf(stderr, "Could not read %s\n", FullPath("tiles/" + name).c_str());
             ReleaseImages(definition.frames);
             return false;
         }

@@ -53,15 +53,18 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+bool SaveFailed(const std::string& path, int error, std::string* reason) {
+    std::fprintf(stderr, "Could not save %s: %s\n", path.c_str(), std::strerror(error));
+    if (reason != nullptr) *reason = std::strerror(error);
+    return false;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size) {
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason) {
     std::string temporary = path + ".XXXXXX";
     int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
-        std::fprintf(stderr, "Could not save %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return SaveFailed(path, errno, reason);
     ::fchmod(fd, 0644);
     bool ok = WriteAll(fd, static_cast<const std::uint8_t*>(data), size) && ::fsync(fd) == 0;
     int savedErrno = errno;
@@ -78,8 +81,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     }
     if (ok) savedErrno = errno;
     ::unlink(temporary.c_str());
-    std::fprintf(stderr, "Could not save %s: %s\n", path.c_str(), std::strerror(savedErrno));
-    return false;
+    return SaveFailed(path, savedErrno, reason);
 }
 
 bool EnsureDirectory(const std::string& path) {

@@ -17,8 +17,9 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
 
 // Replaces the file with the bytes: writes a temporary file beside it, flushes it
 // to disk and renames it over the old one, so the old file survives any failure.
-// False (and one line on stderr) on failure.
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size);
+// False (and one line on stderr) on failure, with the system's reason in reason.
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
+                         std::string* reason = nullptr);
 
 // Creates the directory if it does not exist; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);

@@ -532,6 +532,8 @@ void PresentBackBuffer() {
     if (deviceExists) BackendPresent(backBuffer.data());
 }
 
+bool GraphicsReady() { return deviceExists; }
+
 void ClearScreen() { std::fill(backBuffer.begin(), backBuffer.end(), 0xFF000000); }
 
 std::uint32_t* BackBuffer() { return backBuffer.data(); }

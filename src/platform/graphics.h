@@ -113,3 +113,6 @@ int LiveTextureCount();
 
 // Shows the back buffer again outside a frame (expose and resize of the window).
 void PresentBackBuffer();
+
+// True between InitGraphics and ReleaseGraphics: the back buffer can be presented.
+bool GraphicsReady();

@@ -9,5 +9,7 @@ std::int32_t BackendCreateDevice();
 void BackendResetDevice();
 void BackendReleaseDevice();
 std::int32_t BackendDeviceState();
-// Shows the 640 x 480 ARGB pixels stretched over the whole window.
+// Shows the 640 x 480 ARGB pixels in the window: the largest whole multiple that
+// fits, centred between black bars. What did not change since the last present
+// may be left as it is on the screen.
 void BackendPresent(const std::uint32_t* pixels);

@@ -10,6 +10,13 @@
 // Queues an event for PollWindowEvent.
 void PushWindowEvent(WindowEvent event);
 
+// The window's form, as CreateMainWindow and SetWindowFullScreen left it.
+bool HeadlessWindowFullScreen();
+
+// Queues a Resized event that gives the window this size, as the player's dragging
+// of its frame does.
+void PushWindowResize(WindowSize size);
+
 // Makes the device report DeviceLost (lost) or DeviceNotReset (ready to be reset).
 void SetHeadlessDeviceState(int state);
 

@@ -6,34 +6,55 @@
 #include <string>
 
 enum class WindowEvent {
-    None,         // no event waiting
-    Quit,         // the window was closed, or the process was asked to end
-    Paint,        // the window must show its picture again (exposed)
-    Resized,      // the client area changed size
-    Activated,    // the window gained the keyboard focus
-    Deactivated,  // the window lost the keyboard focus
-    RenderReset,  // what presents the picture was lost and must be re-created
+    None,              // no event waiting
+    Quit,              // the window was closed, or the process was asked to end
+    Paint,             // the window must show its picture again (exposed)
+    Resized,           // the client area changed size
+    Activated,         // the window gained the keyboard focus
+    Deactivated,       // the window lost the keyboard focus
+    RenderReset,       // what presents the picture was lost and must be re-created
+    ToggleFullScreen,  // the player pressed Alt+Enter
 };
 
-// Opens the window titled "The Zidiziriva of Zindle": a resizable framed window
-// with a 640 x 480 client area, or a borderless window over the desktop. False on failure.
-bool CreateMainWindow(bool fullScreen);
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
+};
+
+// Opens the window titled "The Zidiziriva of Zindle": a resizable framed window, or
+// a borderless window over the desktop. The framed window opens at framed when that
+// is given and fits the desktop, otherwise at the largest whole multiple of 640 x 480
+// that fits the desktop comfortably. False on failure.
+bool CreateMainWindow(bool fullScreen, WindowSize framed = {});
 
 // Closes the window; called last in the exit sequence.
 void DestroyMainWindow();
 
 // Takes the next window event, or None when none waits. Key events never come out
-// here: they go straight to the keyboard (keyboard.h).
+// here: they go straight to the keyboard (keyboard.h), all but Alt+Enter.
 WindowEvent PollWindowEvent();
+
+// Switches the window between its two forms; the framed window comes back at the
+// size and place it had.
+void SetWindowFullScreen(bool fullScreen);
+
+// The framed window's size: the size it opened at, or the one the player gave it.
+WindowSize FramedWindowSize();
+
+// True once the player has changed the framed window's size.
+bool FramedWindowResized();
 
 // Full-screen form: minimises the window when it loses the focus.
 void MinimiseWindow();
 
-// Shows or hides the mouse cursor over the window.
+// Shows or hides the mouse cursor over the window. Even when shown, it stays hidden
+// over the game's picture in the framed window; it shows over the bars around it.
 void ShowMouseCursor(bool show);
 
 // Shows a modal box with an OK button (parented to the game window when it exists)
-// and copies it to stderr, so that a box never blocks a test silently.
+// and copies it to stderr, so that a box never blocks a test silently. Where the
+// system's box cannot open, the box is drawn in the game window (message_box.h).
 void ShowMessageBox(const std::string& caption, const std::string& text);
 
 // One line of the diagnostic trace; goes to the debug log, which is off by default.

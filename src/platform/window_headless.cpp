@@ -1,5 +1,6 @@
 // window_headless.cpp - no window: events come from the caller, message boxes are
-// recorded and copied to stderr, the cursor and minimising are ignored.
+// recorded and copied to stderr, the window's form and size are only remembered,
+// the cursor and minimising are ignored.
 #include <cstdio>
 #include <deque>
 
@@ -7,20 +8,42 @@
 #include "platform/window.h"
 
 namespace {
-std::deque<WindowEvent> pendingEvents;
+struct PendingEvent {
+    WindowEvent event;
+    WindowSize size;  // what a Resized from PushWindowResize makes the window
+};
+std::deque<PendingEvent> pendingEvents;
 std::vector<RecordedMessageBox> messageBoxes;
+bool fullScreen = false;
+WindowSize framedSize;
+bool framedResized = false;
 }  // namespace
 
-bool CreateMainWindow(bool) { return true; }
+bool CreateMainWindow(bool full, WindowSize framed) {
+    fullScreen = full;
+    framedSize = framed.width > 0 && framed.height > 0 ? framed : WindowSize{640, 480};
+    framedResized = false;
+    return true;
+}
 
 void DestroyMainWindow() {}
 
 WindowEvent PollWindowEvent() {
     if (pendingEvents.empty()) return WindowEvent::None;
-    WindowEvent event = pendingEvents.front();
+    const PendingEvent next = pendingEvents.front();
     pendingEvents.pop_front();
-    return event;
+    if (next.size.width > 0 && !fullScreen) {
+        framedResized = framedResized || !(next.size == framedSize);
+        framedSize = next.size;
+    }
+    return next.event;
 }
+
+void SetWindowFullScreen(bool full) { fullScreen = full; }
+
+WindowSize FramedWindowSize() { return framedSize; }
+
+bool FramedWindowResized() { return framedResized; }
 
 void MinimiseWindow() {}
 
@@ -33,12 +56,19 @@ void ShowMessageBox(const std::string& caption, const std::string& text) {
 
 void DebugTrace(const std::string&) {}
 
-void PushWindowEvent(WindowEvent event) { pendingEvents.push_back(event); }
+void PushWindowEvent(WindowEvent event) { pendingEvents.push_back({event, {}}); }
+
+bool HeadlessWindowFullScreen() { return fullScreen; }
+
+void PushWindowResize(WindowSize size) { pendingEvents.push_back({WindowEvent::Resized, size}); }
 
 const std::vector<RecordedMessageBox>& MessageBoxesShown() { return messageBoxes; }
 
 void ClearHeadlessRecords() {
     pendingEvents.clear();
     messageBoxes.clear();
+    fullScreen = false;
+    framedSize = {};
+    framedResized = false;
     ClearAudioRecords();
 }

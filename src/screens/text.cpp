@@ -89,6 +89,12 @@ void ReleaseFont() {
     fontLoaded = false;
 }
 
+const Texture& LetterGlyph(char c) {
+    static const Texture none;
+    const auto code = static_cast<unsigned char>(c);
+    return code < glyphs.size() ? glyphs[code] : none;
+}
+
 std::int32_t DrawText(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t msPerChar,
                       std::int32_t elapsed) {
     TextFullyShown = true;
@@ -153,6 +159,11 @@ void ReleaseBoxImages() {
     ReleaseTexture(box.corner);
     ReleaseTexture(box.side);
     ReleaseTexture(box.upside);
+}
+
+bool BoxImagesLoaded() {
+    return box.sign.handle != nullptr || box.corner.handle != nullptr || box.side.handle != nullptr ||
+           box.upside.handle != nullptr;
 }
 
 void DrawPageFrame() {

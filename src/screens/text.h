@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/graphics.h"
+
 // The milliseconds per character that makes DrawText draw its whole string at once.
 inline constexpr std::int32_t SHOW_ALL = 100000000;
 
@@ -24,6 +26,9 @@ void LoadFont();
 
 // Called by ShutDown at exit: releases the letter font.
 void ReleaseFont();
+
+// The letter font's picture of a character; a null texture for one it lacks.
+const Texture& LetterGlyph(char c);
 
 // Draws text with its top-left at (x, y) in the current tint, revealing
 // trunc(elapsed / msPerChar) characters (all of them when msPerChar is SHOW_ALL or
@@ -48,6 +53,7 @@ std::int32_t KeyTextCentreX(std::string_view text);
 // releases what is loaded.
 void LoadBoxImages();
 void ReleaseBoxImages();
+bool BoxImagesLoaded();
 
 // The page frame without the hero: the sign, four corners and the side pieces, as
 // the save-slot screen shows it. Needs LoadBoxImages.

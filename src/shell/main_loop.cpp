@@ -4,12 +4,16 @@
 #include <cstdio>
 #include <string>
 
+#include "content/player_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "platform/message_box.h"
 #include "platform/window.h"
+#include "screens/message_page.h"
 #include "shell/game_modes.h"
 #include "shell/options.h"
 #include "shell/start_up.h"
+#include "shell/window_size.h"
 
 bool Paused = false;
 bool FullScreenActive = false;
@@ -39,6 +43,15 @@ void HandleWindowEvent(WindowEvent event) {
                 Paused = true;
                 MinimiseWindow();
             }
+            break;
+        case WindowEvent::ToggleFullScreen:
+            // Alt+Enter switches the form at once, and the next start opens in it.
+            FullScreenActive = !FullScreenActive;
+            SetWindowFullScreen(FullScreenActive);
+            ShowMouseCursor(!FullScreenActive);
+            Paused = false;
+            Options.fullScreen = FullScreenActive ? 1 : 0;
+            SaveOptions();
             break;
         case WindowEvent::RenderReset:
         case WindowEvent::None:
@@ -106,14 +119,21 @@ bool LoopPass(StepFunction step) {
 int RunGame() {
     LoadOptions();
     FullScreenActive = Options.fullScreen != 0;
-    CreateMainWindow(FullScreenActive);
+    SetBoxPainter(DrawMessagePage);
+    CreateMainWindow(FullScreenActive, LoadWindowSize());
     MainLoop.programWatch.Start();
     MainLoop.passCount = 0;
-    if (StartUp()) {
+    const bool started = StartUp();
+    if (started) {
         MainLoop.frameWatch.Start();
         while (LoopPass(ModeStep)) {
         }
+        // What a failed save kept in memory gets one more try while the player can
+        // still be told.
+        if (OptionsUnsaved()) SaveOptions();
+        if (PlayersUnsaved()) SavePlayers();
     }
+    if (FramedWindowResized()) SaveWindowSize(FramedWindowSize());
     ReleaseScreenImages();
     ShutDown();
     DestroyMainWindow();
@@ -121,5 +141,6 @@ int RunGame() {
         std::fprintf(stderr, "%d images were still loaded at exit\n", LiveTextureCount());
         return 1;
     }
-    return 0;
+    // A game that could not start for want of its content has failed.
+    return started ? 0 : 1;
 }

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 
 extern bool Paused;            // the full-screen window is inactive: no steps run
-extern bool FullScreenActive;  // created full screen: losing the focus pauses
+extern bool FullScreenActive;  // the window is full screen: losing the focus pauses
 
 // The rest of the loop's state; ResetMainLoop resets it with the two flags above.
 struct MainLoopState {
@@ -37,5 +37,6 @@ bool LoopPass(StepFunction step);
 void PumpWindowEvents();
 
 // The whole program: options, window, start-up, the loop until quit, the exit
-// sequence. Returns the process status.
+// sequence. Returns the process status: 0, or 1 when start-up failed or images
+// were left loaded.
 int RunGame();

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/window.h"
 #include "shell/paths.h"
 
 OptionsRecord Options;
@@ -12,6 +13,7 @@ OptionsRecord Options;
 namespace {
 
 constexpr const char* OptionsFileName = "options.cfg";
+bool optionsUnsaved = false;
 
 void PutU32(std::uint8_t* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -79,5 +81,16 @@ void LoadOptions() {
 
 void SaveOptions() {
     const auto bytes = EncodeOptions(Options);
-    WriteFileAtomically(FullPath(OptionsFileName), bytes.data(), bytes.size());
+    const std::string path = FullPath(OptionsFileName);
+    std::string reason;
+    optionsUnsaved = !WriteFileAtomically(path, bytes.data(), bytes.size(), &reason);
+    if (optionsUnsaved) {
+        ShowMessageBox("Error!", "The options could not be saved in " + path + ": " + reason +
+                                     ". They hold until the game ends; it tries again when you next leave the "
+                                     "options or the game.");
+    }
 }
+
+bool OptionsUnsaved() { return optionsUnsaved; }
+
+void ForgetUnsavedOptions() { optionsUnsaved = false; }

@@ -37,6 +37,14 @@ OptionsRecord DecodeOptions(const std::uint8_t* bytes, std::size_t size);
 // else keeps the defaults.
 void LoadOptions();
 
-// Called when the options menu is left through its exit item: replaces
-// "options.cfg" atomically. A failed save keeps the old file and says so on stderr.
+// Called when the options menu is left through its exit item and when Alt+Enter
+// switches the window's form: replaces "options.cfg" atomically. A failed save keeps
+// the old file, shows an "Error!" box naming the file and the reason, and leaves
+// Options as they are for a later save.
 void SaveOptions();
+
+// True from a save that failed until one succeeds.
+bool OptionsUnsaved();
+
+// Forgets that a save failed; for tests.
+void ForgetUnsavedOptions();

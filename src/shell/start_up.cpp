@@ -43,8 +43,10 @@ constexpr const char* ImagesMessage = "An error occurred while trying to load th
 
 bool audioStarted = false;
 
+// Every picture that fails is named on stderr: the box only says that one did.
 bool Load(Texture& texture, const std::string& name) {
     texture = LoadTexture(FullPath(name));
+    if (texture.handle == nullptr) std::fprintf(stderr, "Could not load %s\n", FullPath(name).c_str());
     return texture.handle != nullptr;
 }
 
@@ -177,10 +179,7 @@ bool StartUp() {
         ShowMessageBox("Error!", MonstersMessage);
         return false;
     }
-    if (!Load(Images.bossProjectile, "gfx/bossProjectile.png")) {
-        std::fprintf(stderr, "Could not load %s\n", FullPath("gfx/bossProjectile.png").c_str());
-        return false;
-    }
+    if (!Load(Images.bossProjectile, "gfx/bossProjectile.png")) return false;
     if (!LoadCommonImages()) {
         ShowMessageBox("Error!", ImagesMessage);
         return false;

@@ -35,8 +35,8 @@ struct CommonImages {
 extern CommonImages Images;  // the shared pictures of the run
 
 // Called once after the options are loaded and the window exists. On failure it
-// has shown its "Error!" box (none for a missing boss shot picture) and returns
-// false; the program then ends.
+// has shown its "Error!" box (none for a missing boss shot picture), named the file
+// that failed on stderr, and returns false; the program then ends with status 1.
 bool StartUp();
 
 // Called by the exit sequence, also after a failed StartUp: releases whatever

@@ -28,7 +28,8 @@ using PictureSet = std::map<std::string, ScreenPicture>;
 // assets/screens/*.lettering: words and labels rendered from a font.
 bool MakeLettering(BuildContext& context, PictureSet& pictures);
 
-// assets/screens/font.style: the 65 glyphs of the letter font under font/.
+// assets/screens/font.style: the 65 glyphs of the letter font under font/, and the
+// marks of the message boxes under font/marks/.
 bool MakeLetterFont(BuildContext& context, PictureSet& pictures);
 
 // assets/screens/*.art: small pixel-art pictures.

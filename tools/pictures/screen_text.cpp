@@ -112,6 +112,21 @@ std::vector<Glyph> LetterFontGlyphs() {
     return glyphs;
 }
 
+// The marks that only the message boxes drawn in the game window use (paths, file
+// names and punctuation), on the letters' baseline.
+std::vector<Glyph> MarkGlyphs() {
+    const std::pair<const char*, const char*> marks[] = {
+        {"!", "exclamation"}, {",", "comma"},     {"-", "hyphen"},    {"/", "slash"},    {"\\", "backslash"},
+        {"'", "apostrophe"},  {"\"", "quote"},    {"(", "lparen"},    {")", "rparen"},   {"_", "underscore"},
+        {"+", "plus"},        {"=", "equals"},    {"%", "percent"},   {";", "semicolon"}, {"[", "lbracket"},
+        {"]", "rbracket"},    {"#", "hash"},      {"&", "ampersand"}, {"*", "asterisk"}, {"<", "less"},
+        {">", "greater"},     {"@", "at"},        {"~", "tilde"},
+    };
+    std::vector<Glyph> glyphs;
+    for (const auto& [text, name] : marks) glyphs.push_back({text, std::string("font/marks/") + name + ".png"});
+    return glyphs;
+}
+
 // The game advances a space, and name entry a typed space, by the K's width.
 constexpr int KGlyphWidth = 18;
 
@@ -152,6 +167,12 @@ bool MakeLetterFont(BuildContext& context, PictureSet& pictures) {
                               std::to_string(KGlyphWidth) + ": change size or outline");
             return false;
         }
+    }
+    // The marks are cut to the letters' rows, so that they share their baseline.
+    for (const Glyph& glyph : MarkGlyphs()) {
+        auto image = letterer.Render(*style, glyph.text, file, 0);
+        if (!image) return false;
+        made.emplace_back(glyph.path, std::move(*image));
     }
     for (auto& [path, image] : made)
         pictures[path] = ScreenPicture{SheetFont, CropRows(image, top, bottom)};
