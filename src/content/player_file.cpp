@@ -24,7 +24,7 @@ std::string FieldText(const char* field, std::size_t size) {
 void LoadPlayers() {
     PlayerList.clear();
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(FullPath(PlayerFileName), bytes)) return;
+    if (!ReadFileBytes(FullPath(PlayerFileName), bytes, MaxPlayerRecords * PlayerRecordSize)) return;
     for (std::size_t at = 0; at + PlayerRecordSize <= bytes.size(); at += PlayerRecordSize) {
         PlayerRecord record;
         std::memcpy(&record, bytes.data() + at, PlayerRecordSize);
