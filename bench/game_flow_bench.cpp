@@ -1,10 +1,14 @@
 // game_flow_bench.cpp - what a player waits for and what the title costs: the game's
-// start with every service and all of its content up to the first title frame
-// (goal: under 1 s), and one title frame with its scene, presented (goal: below 10 %
-// of a core at one frame per 16 ms; core_share is the process's CPU time over the
-// frames' periods). Runs the real SDL backends on the built game tree, by default
-// without a display (SDL's own renderer) or a sound card:
+// start with every service and all of its content up to the first title frame, the
+// theme playing (goal: under 300 ms with a sound device), and one title frame with
+// its scene, presented (goal: below 10 % of a core at one frame per 16 ms;
+// core_share is the process's CPU time over the frames' periods). Runs the real SDL
+// backends on the built game tree, by default without a display (SDL's own
+// renderer) and with SDL's dummy sound device:
 //   build/bench/game_flow_bench
+// A player starts the game once per process, so the start is timed once, first:
+// later starts in the same process find the synthesiser's soundfont and the drivers
+// warm. bench/start_up_time.sh times it in fresh processes, in a real window.
 // SDL_VIDEODRIVER=x11 or offscreen measures a GL driver's presenting as well, which
 // on Mesa's software rasteriser costs far more than the title itself.
 #include <benchmark/benchmark.h>
@@ -47,7 +51,7 @@ void StartUpToTitle(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(StartUpToTitle)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartUpToTitle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void TitleFrame(benchmark::State& state) {
     StartGame(state);
