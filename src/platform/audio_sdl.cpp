@@ -7,15 +7,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/files.h"
@@ -33,7 +30,7 @@ constexpr const char* SoundFonts[] = {
 };
 
 // How long shutdown waits for the mixer to stop before it gives up on it.
-constexpr auto StopDeadline = std::chrono::seconds(5);
+constexpr Uint32 StopDeadlineMs = 5000;
 
 struct Song {
     std::vector<std::uint8_t> bytes;  // the checked file
@@ -49,8 +46,10 @@ struct Mixer {
 };
 Mixer mixer;
 
+// The helper threads are SDL's own, which free what SDL keeps for each thread (its
+// error text) when they end.
 std::mutex songsLock;
-std::thread preloader;
+SDL_Thread* preloader = nullptr;
 // Whether the synthesiser has taken a song since the mixer opened: until it has, a
 // song is handed to it at once, so that a synthesiser without its soundfont fails
 // start-up with every song listed, as a missing song does.
@@ -67,7 +66,7 @@ void Prepare(Song& song) {
 
 // Prepares every song not yet prepared, in name order, one at a time, so that
 // PlaySong waits for at most one of them.
-void Preload() {
+int Preload(void*) {
     std::unique_lock<std::mutex> hold(songsLock);
     for (;;) {
         Song* next = nullptr;
@@ -77,26 +76,27 @@ void Preload() {
                 break;
             }
         }
-        if (next == nullptr || stopPreloading) return;
+        if (next == nullptr || stopPreloading) return 0;
         Prepare(*next);
         // Let PlaySong in between two songs.
         hold.unlock();
-        std::this_thread::yield();
+        SDL_Delay(0);
         hold.lock();
     }
 }
 
 void StopPreloader() {
-    if (!preloader.joinable()) return;
+    if (preloader == nullptr) return;
     {
         std::lock_guard<std::mutex> hold(songsLock);
         stopPreloading = true;
     }
-    preloader.join();
+    SDL_WaitThread(preloader, nullptr);
+    preloader = nullptr;
     stopPreloading = false;
 }
 
-void CloseMixer() {
+int CloseMixer(void* closed) {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (auto& [name, sound] : mixer.sounds) Mix_FreeChunk(sound);
@@ -106,6 +106,8 @@ void CloseMixer() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_SemPost(static_cast<SDL_sem*>(closed));
+    return 0;
 }
 
 }  // namespace
@@ -183,7 +185,7 @@ void PlaySong(const std::string& name, bool loop) {
         music = it->second.music;
     }
     // The first song asked for is ready; the others follow while it plays.
-    if (!preloader.joinable()) preloader = std::thread(Preload);
+    if (preloader == nullptr) preloader = SDL_CreateThread(Preload, "song preloader", nullptr);
     if (music == nullptr) return;
     Mix_HaltMusic();
     // SDL_mixer plays once for 0 or 1 loops and forever for -1.
@@ -205,16 +207,19 @@ void ReleaseAudio() {
     // Stopping and closing wait for the mixer's thread. Should a synthesiser never
     // come back from it, nothing can stop that thread, and everything after this
     // (SDL's own shutdown too) would wait for it: the game then ends at once.
-    std::packaged_task<void()> close(CloseMixer);
-    std::future<void> closed = close.get_future();
-    std::thread closer(std::move(close));
-    if (closed.wait_for(StopDeadline) != std::future_status::ready) {
-        std::fprintf(stderr, "The sound system did not stop within %lld seconds: the game ends without it.\n",
-                     static_cast<long long>(StopDeadline.count()));
+    SDL_sem* closed = SDL_CreateSemaphore(0);
+    SDL_Thread* closer = closed == nullptr ? nullptr : SDL_CreateThread(CloseMixer, "mixer closer", closed);
+    if (closer == nullptr) {
+        CloseMixer(closed);
+    } else if (SDL_SemWaitTimeout(closed, StopDeadlineMs) != 0) {
+        std::fprintf(stderr, "The sound system did not stop within %u seconds: the game ends without it.\n",
+                     static_cast<unsigned>(StopDeadlineMs / 1000));
         std::fflush(stderr);
         std::_Exit(EXIT_FAILURE);
+    } else {
+        SDL_WaitThread(closer, nullptr);
     }
-    closer.join();
+    SDL_DestroySemaphore(closed);
     mixer = Mixer{};
     synthesiserWorks = false;
 }
