@@ -41,14 +41,14 @@ struct Song {
 struct Mixer {
     bool open = false;
     std::map<std::string, Mix_Chunk*> sounds;  // ordered by name
-    std::map<std::string, Song> songs;          // guarded by songsLock once the preloader runs
+    std::map<std::string, Song> songs;          // guarded by songsLock
     std::string currentSong;
 };
 Mixer mixer;
 
+std::mutex songsLock;
 // The helper threads are SDL's own, which free what SDL keeps for each thread (its
 // error text) when they end.
-std::mutex songsLock;
 SDL_Thread* preloader = nullptr;
 // Whether the synthesiser has taken a song since the mixer opened: until it has, a
 // song is handed to it at once, so that a synthesiser without its soundfont fails
@@ -106,7 +106,7 @@ int CloseMixer(void* closed) {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SemPost(static_cast<SDL_sem*>(closed));
+    if (closed != nullptr) SDL_SemPost(static_cast<SDL_sem*>(closed));
     return 0;
 }
 
