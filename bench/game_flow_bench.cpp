@@ -1,12 +1,16 @@
 // game_flow_bench.cpp - what a player waits for and what the title costs: the game's
-// start with every service and all of its content up to the first title frame (goal:
-// under 300 ms with a sound device), and one title frame with its scene, presented
-// (goal: below 10 % of a core at one frame per 16 ms; core_share is the process's CPU
-// time over the frames' periods). Runs the real SDL backends on the built game tree,
-// by default without a display (SDL's own renderer) or a sound card:
+// start with every service and all of its content up to the first title frame, the
+// theme playing (goal: under 300 ms with a sound device), and one title frame with
+// its scene, presented (goal: below 10 % of a core at one frame per 16 ms;
+// core_share is the process's CPU time over the frames' periods). Runs the real SDL
+// backends on the built game tree, by default without a display (SDL's own
+// renderer) and with SDL's dummy sound device:
 //   build/bench/game_flow_bench
-// SDL_VIDEODRIVER=x11 measures presenting into a real window as well;
-// bench/window_figures.sh does so under Xvfb.
+// A player starts the game once per process, so the start is timed once, first:
+// later starts in the same process find the synthesiser's soundfont and the drivers
+// warm. bench/start_up_time.sh times it in fresh processes, in a real window.
+// SDL_VIDEODRIVER=x11 or offscreen measures a GL driver's presenting as well, which
+// on Mesa's software rasteriser costs far more than the title itself.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -25,9 +29,8 @@ constexpr double FramePeriodSeconds = 0.016;
 
 // The options a player starts with, in a framed window: the full-screen form only
 // changes how the picture is stretched.
-void StartGame(benchmark::State& state, std::uint32_t soundSystem = 0) {
+void StartGame(benchmark::State& state) {
     Options = OptionsRecord{};
-    Options.soundSystem = soundSystem;
     Options.fullScreen = 0;
     GameMode = ModeStart;
     if (!CreateMainWindow(false) || !StartUp()) state.SkipWithError("the game did not start");
@@ -39,17 +42,16 @@ void StopGame() {
     DestroyMainWindow();
 }
 
-// The argument is the sound system: 0 with sound, 2 silent.
 void StartUpToTitle(benchmark::State& state) {
     for (auto _ : state) {
-        StartGame(state, static_cast<std::uint32_t>(state.range(0)));
+        StartGame(state);
         ModeStep();
         state.PauseTiming();
         StopGame();
         state.ResumeTiming();
     }
 }
-BENCHMARK(StartUpToTitle)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartUpToTitle)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void TitleFrame(benchmark::State& state) {
     StartGame(state);

@@ -1,7 +1,9 @@
 // content_fuzz.cpp - the readers of the game's own files fed arbitrary bytes: tile and
 // monster definitions, maps, the players file and recordings. One program, the
 // reader chosen by the FUZZ_READER environment variable (til, mon, map, players, rec),
-// since each needs the same small game tree around it.
+// since each needs the same small game tree around it. The tree's tiles and monsters
+// folders hold the pictures of FUZZ_PICTURES, which the seeds name, so that the
+// definition readers read on past their first picture.
 #include <unistd.h>
 
 #include <cstdint>
@@ -65,6 +67,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::create_directories(root + "monsters");
     fs::create_directories(root + "maps");
     Write(root + "maps/lesson1.map", reinterpret_cast<const std::uint8_t*>("x"), 1);
+    if (const char* pictures = std::getenv("FUZZ_PICTURES")) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(pictures, error)) {
+            for (const char* folder : {"tiles", "monsters"}) {
+                fs::copy_file(entry.path(), root + folder + "/" + entry.path().filename().string(),
+                              fs::copy_options::overwrite_existing, error);
+            }
+        }
+    }
     SetProgramDirectory(root);
     InitGraphics();
     MakeKinds();

@@ -1,5 +1,7 @@
 // make_seeds.cpp - writes the fuzz targets' starting corpus, made afresh on every run:
-// options files (whole, short, damaged) and small images in each format the game reads.
+// options files (whole, short, damaged), small images in each format the game reads,
+// the content readers' files, and for play every level of the game with its solution
+// and its wrong moves as input.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "input_script.h"
+#include "level_facts.h"
 #include "platform/graphics.h"
 #include "shell/options.h"
 
@@ -135,6 +139,71 @@ bool FreshFolder(const fs::path& folder) {
     return fs::create_directories(folder, error);
 }
 
+// The pictures the tile and monster seeds name, which the content target writes
+// into its tree from these seeds.
+bool WritePictureFiles(const fs::path& folder) {
+    return SaveImage(MakePicture(4, 4, SDL_PIXELFORMAT_ARGB8888), [&](SDL_Surface* s) {
+               return IMG_SavePNG(s, (folder / "a.png").c_str());
+           }) &&
+           SaveImage(MakePalettePicture(3, 5), [&](SDL_Surface* s) { return SDL_SaveBMP(s, (folder / "b.bmp").c_str()); }) &&
+           SaveImage(MakePicture(8, 8, SDL_PIXELFORMAT_RGB24), [&](SDL_Surface* s) {
+               return IMG_SaveJPG(s, (folder / "c.jpg").c_str(), 80);
+           });
+}
+
+Bytes ImageName(const std::string& name) {
+    Bytes out;
+    PutU32(out, static_cast<std::uint32_t>(name.size() + 1));
+    out.insert(out.end(), name.begin(), name.end());
+    out.push_back(0);
+    return out;
+}
+
+// One play seed: the level's name choice, the inputs of a script, then the map.
+Bytes PlaySeed(const std::string& mapName, const std::string& script, const Bytes& map) {
+    std::vector<ScriptStep> steps;
+    std::string error;
+    ParseScript(script, steps, error);
+    Bytes inputs;
+    for (const ScriptStep& step : steps) {
+        std::uint8_t bits = step.shoot ? 16 : 0;
+        if (step.key == 200) bits |= 1;
+        if (step.key == 208) bits |= 2;
+        if (step.key == 203) bits |= 4;
+        if (step.key == 205) bits |= 8;
+        inputs.push_back(bits);
+    }
+    // The target plays 400 frames; the fade-in takes a few of them.
+    if (inputs.size() > 400) inputs.resize(400);
+    const std::uint8_t level = mapName.find("11-1") != std::string::npos ? 1 : mapName == "BossBackup.map" ? 2 : 0;
+    Bytes out = {level, static_cast<std::uint8_t>(inputs.size()), static_cast<std::uint8_t>(inputs.size() >> 8)};
+    out.insert(out.end(), inputs.begin(), inputs.end());
+    out.insert(out.end(), map.begin(), map.end());
+    return out;
+}
+
+// Every level of the game tree, with the solution and each wrong move of its source.
+bool WritePlaySeeds(const fs::path& folder, const fs::path& game, const fs::path& assets) {
+    if (!FreshFolder(folder)) return false;
+    BuildContext context;
+    context.assets = assets;
+    context.out = game;
+    std::vector<LevelFacts> levels;
+    if (!ReadLevelFacts(context, levels)) return false;
+    for (const LevelFacts& level : levels) {
+        std::ifstream in(game / "maps" / (level.name + ".map"), std::ios::binary);
+        const Bytes map((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (map.empty()) return false;
+        std::vector<const LevelScript*> scripts = {&level.solution};
+        for (const LevelScript& wrong : level.wrongs) scripts.push_back(&wrong);
+        for (const LevelScript* script : scripts) {
+            const std::string seed = level.name + "-" + script->name + ".play";
+            if (!WriteFile(folder / seed, PlaySeed(level.name + ".map", script->text, map))) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 // Seeds for the content readers: a tile, a monster, maps with every extra field, two
@@ -148,13 +217,23 @@ bool WriteContentSeeds(const fs::path& root) {
     PutU32(tile, 2);
     PutU32(tile, 3);
     tile.push_back(1);
-    PutU32(tile, 0);
+    PutU32(tile, 3);
+    for (const char* name : {"a.png", "b.bmp", "c.jpg"}) {
+        const Bytes entry = ImageName(name);
+        tile.insert(tile.end(), entry.begin(), entry.end());
+    }
 
     Bytes monster = {1, 0, 1};
     PutU32(monster, 3);
     PutU32(monster, 1);
     PutU32(monster, 11);
-    for (int list = 0; list < 8; ++list) PutU32(monster, 0);
+    for (int list = 0; list < 8; ++list) {
+        PutU32(monster, list % 3 == 0 ? 0 : 1);
+        if (list % 3 != 0) {
+            const Bytes entry = ImageName(list % 2 == 0 ? "a.png" : "c.jpg");
+            monster.insert(monster.end(), entry.begin(), entry.end());
+        }
+    }
 
     Bytes map;
     for (std::uint32_t v : {2u, 1u, 6u, 12u}) PutU32(map, v);
@@ -202,8 +281,8 @@ bool WriteContentSeeds(const fs::path& root) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_seeds <corpus folder>\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: make_seeds <corpus folder> [<game tree> <assets folder>]\n");
         return 2;
     }
     const fs::path root = argv[1];
@@ -217,8 +296,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_seeds: cannot write the content seeds in %s\n", root.c_str());
         return 1;
     }
-    const bool imagesWritten = FreshFolder(images) && WriteImageSeeds(images);
+    const fs::path pictures = root / "pictures";
+    const bool imagesWritten = FreshFolder(images) && WriteImageSeeds(images) && FreshFolder(pictures) &&
+                               WritePictureFiles(pictures);
     if (!imagesWritten) std::fprintf(stderr, "make_seeds: %s: %s\n", images.c_str(), SDL_GetError());
+    if (imagesWritten && argc == 4 && !WritePlaySeeds(root / "play", argv[2], argv[3])) {
+        std::fprintf(stderr, "make_seeds: cannot write the play seeds from %s and %s\n", argv[2], argv[3]);
+        IMG_Quit();
+        SDL_Quit();
+        return 1;
+    }
     IMG_Quit();
     SDL_Quit();
     return imagesWritten ? 0 : 1;

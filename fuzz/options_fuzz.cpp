@@ -1,5 +1,6 @@
 // options_fuzz.cpp - libFuzzer target for reading "options.cfg": whatever the bytes,
-// the record has usable keys, keeps what it read, and survives a save and a reload.
+// the record has usable keys and values the options menu could write, keeps what it
+// read otherwise, and survives a save and a reload.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,10 @@ std::uint32_t GetU32(const std::uint8_t* at) {
     return value;
 }
 
+void PutU32(std::uint8_t* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -40,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t key : keys) Require(IsNamedKey(key), "a key field is not a named key");
 
     // The file laid over the defaults, with each key field that is not a named key
-    // put back to its default: exactly what the record must hold.
+    // put back to its default and the other fields taken to the nearest value the
+    // options menu writes: exactly what the record must hold.
     const auto defaults = EncodeOptions(OptionsRecord{});
     std::array<std::uint8_t, OptionsFileSize> expected = defaults;
     std::memcpy(expected.data(), data, size < OptionsFileSize ? size : OptionsFileSize);
@@ -48,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::uint8_t* field = &expected[FirstKeyField + 4 * k];
         if (!IsNamedKey(GetU32(field))) std::memcpy(field, &defaults[FirstKeyField + 4 * k], 4);
     }
+    if (GetU32(&expected[0]) > 2) PutU32(&expected[0], 2);
+    if (GetU32(&expected[4]) > 1) PutU32(&expected[4], 1);
+    const auto lives = static_cast<std::int32_t>(GetU32(&expected[8]));
+    if (lives < 1) PutU32(&expected[8], 1);
+    if (lives > 99) PutU32(&expected[8], 99);
+    for (std::size_t flag : {12, 13}) expected[flag] = expected[flag] != 0 ? 1 : 0;
     const auto bytes = EncodeOptions(record);
     Require(bytes == expected, "the record is not the file laid over the defaults");
 

@@ -1,6 +1,10 @@
 // audio_mixer_test.cpp - the real SDL_mixer back end, heard through SDL's disk audio
 // driver (44.1 kHz stereo 16-bit into a file): a generated MIDI song really sounds
-// and loops without a gap, two copies of an effect overlap, unknown names are silent.
+// and loops without a gap, two copies of an effect overlap, unknown names are silent,
+// damaged songs never reach the synthesiser, and a mixer thread that never comes
+// back does not keep the game from ending.
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -179,6 +183,68 @@ TEST_F(MixerTest, NamesAreExactAndUnknownNamesPlayNothing) {
     PlaySong("GotHeart", true);
     SleepMs(500);
     EXPECT_LT(Close().Peak(), 64);
+}
+
+// The synthesiser replays a song it cannot read without end inside the mixer's
+// thread; such a file is a missing song, and the songs around it still play.
+TEST_F(MixerTest, ADamagedSongIsMissingAndTheOthersPlay) {
+    const std::vector<std::uint8_t> good = EncodeMidi(HeldChords());
+    std::vector<std::uint8_t> noise(4000);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& b : noise) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(state >> 24);
+    }
+    std::vector<std::uint8_t> tornHeader(good.begin(), good.begin() + 20);
+    std::vector<std::uint8_t> badEvent = good;
+    badEvent[23] = 0xF4;  // the first track's first status byte: no message of a file
+    std::vector<std::uint8_t> headerOnly(good.begin(), good.begin() + 14);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"random bytes", noise},
+        {"cut to 20 bytes", tornHeader},
+        {"a system message in a track", badEvent},
+        {"no tracks after the header", headerOnly},
+    };
+    OpenMixer();
+    WriteBytes(dir + "good.mid", good);
+    ASSERT_TRUE(LoadAudio("stagemusic", dir + "good.mid"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(dir + "themesong.mid", c.bytes);
+        EXPECT_FALSE(LoadAudio("themesong", dir + "themesong.mid"));
+        PlaySong("themesong", true);
+        EXPECT_FALSE(IsSongPlaying("themesong"));
+    }
+    ASSERT_TRUE(LoadAudio("boss", dir + "good.mid"));
+    for (const char* name : {"stagemusic", "boss"}) {
+        PlaySong(name, true);
+        EXPECT_TRUE(IsSongPlaying(name)) << name;
+    }
+    SleepMs(1500);
+    Capture capture = Close();
+    EXPECT_GT(capture.Peak(), 1000);
+}
+
+void HoldTheMixerThread(void*, Uint8*, int) {
+    for (;;) SDL_Delay(100);
+}
+
+// Should the mixer's thread never come back (a synthesiser stuck in it), stopping
+// the sound gives up after a while and ends the game instead of waiting for ever.
+TEST_F(MixerTest, AMixerThreadThatNeverReturnsDoesNotHangShutdown) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            OpenMixer();
+            Mix_SetPostMix(HoldTheMixerThread, nullptr);
+            SleepMs(300);
+            ReleaseAudio();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "did not stop");
 }
 
 TEST_F(MixerTest, WithoutAnAudioDeviceTheGameRunsSilently) {

@@ -125,6 +125,26 @@ TEST_F(StartUpTest, ACompleteTreeStartsWithoutAMessageAndShutsDownClean) {
     EXPECT_EQ(LiveTextureCount(), 0);
 }
 
+// What a save killed before its rename leaves is removed at start-up; nothing else
+// that merely looks like it is.
+TEST_F(StartUpTest, LeftoverTemporariesOfSavesAreRemoved) {
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"player.dat.k2Jx9q", true},   {"options.cfg.AbC123", true},  {"player.dat.000000", true},
+        {"player.dat", false},         {"options.cfg", false},        {"player.dat.k2Jx9", false},
+        {"player.dat.k2Jx9q7", false}, {"player.dat.k2J-9q", false},  {"xplayer.dat.k2Jx9q", false},
+        {"player.datAk2Jx9q", false},  {"options.cfg.tmp123", true},  {"maps/player.dat.k2Jx9q", false},
+        {"level.dat.k2Jx9q", false},   {"options.cfg.ab.def", false}, {"window.cfg.Qz81pA", true},
+    };
+    for (const auto& c : cases) WriteBytes(dir + c.name, {1});
+    fs::create_directory(dir + "player.dat.folder");
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir + "player.dat.folder"));
+}
+
 TEST_F(StartUpTest, EachMissingPieceStopsWithItsMessageAndNamesTheFileOnStderr) {
     const struct {
         const char* what;
@@ -352,6 +372,29 @@ TEST_F(MapTest, HeartsCarryShotsUnlessPushableAndTheLaterLayerWins) {
     ASSERT_EQ(Level.blocks.size(), 1u);
     EXPECT_EQ(Level.blocks[0].x, 128);
     EXPECT_EQ(Level.blocks[0].y, 128);
+}
+
+TEST_F(MapTest, HeartShotsAreBoundedAndANegativeCountIsADamagedMap) {
+    ASSERT_TRUE(Start());
+    const struct {
+        std::int32_t shots;
+        bool loads;
+        std::int32_t granted;
+    } cases[] = {
+        {0, true, 0},          {7, true, 7},           {MaxHeartShots, true, MaxHeartShots},
+        {100, true, 99},       {INT32_MAX, true, 99},  {-1, false, 0},
+        {INT32_MIN, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shots);
+        TestMap map;
+        map.tiles[0][0][5] = {WallId, {}};
+        map.tiles[1][2][3] = {HeartId, {c.shots}};
+        EXPECT_EQ(Load(map.Bytes()), c.loads);
+        EXPECT_EQ(Level.heartShots[2][3], c.granted);
+        EXPECT_EQ(Level.heartCount, c.loads ? 1 : 0);
+        EXPECT_EQ(TileIndexAt(0, 0, 5) != -1, c.loads);
+    }
 }
 
 TEST_F(MapTest, PushableTilesBecomeBlocksInScanOrderAndLeaveTheFloor) {
@@ -625,13 +668,19 @@ TEST_F(PlayerFileTest, WholeRecordsAreReadAndAShortPieceIsDropped) {
     const struct {
         std::size_t bytes;
         std::size_t players;
-    } cases[] = {{0, 0}, {49, 0}, {50, 1}, {75, 1}, {100, 2}, {149, 2}};
+    } cases[] = {{0, 0},
+                 {49, 0},
+                 {50, 1},
+                 {75, 1},
+                 {100, 2},
+                 {149, 2},
+                 {MaxPlayerRecords * 50, MaxPlayerRecords},
+                 // Records past the most a players file holds are not read.
+                 {(MaxPlayerRecords + 3) * 50 + 7, MaxPlayerRecords}};
     for (const auto& c : cases) {
         std::vector<std::uint8_t> file;
-        while (file.size() < c.bytes) {
-            const auto r = RecordBytes("Bo", "level02-3.map");
-            file.insert(file.end(), r.begin(), r.end());
-        }
+        const auto r = RecordBytes("Bo", "level02-3.map");
+        while (file.size() < c.bytes) file.insert(file.end(), r.begin(), r.end());
         file.resize(c.bytes);
         WriteBytes(dir + "player.dat", file);
         LoadPlayers();

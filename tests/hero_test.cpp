@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -199,6 +200,22 @@ TEST_F(HeroTest, AHeartIsTakenOnlyByStandingExactlyOnItsCell) {
     EXPECT_EQ(Level.heartsTaken, 1);
     EXPECT_EQ(TileIndexAt(0, 4, 2), -1);
     EXPECT_EQ(CountSound("GotHeart"), 1);
+}
+
+// The shot counter adds each heart's shots and stops at the largest count it holds.
+TEST_F(HeroTest, AHeartsShotsAddUpWithoutOverflowing) {
+    const struct {
+        std::int32_t before, heart, after;
+    } cases[] = {{0, 1, 1}, {5, 1, 6}, {INT32_MAX - 1, 1, INT32_MAX}, {INT32_MAX, 1, INT32_MAX}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Play(LevelText({"#,,,h,,,,,,,#"}, "", "4 6"));
+        Level.heartShots[4][2] = c.heart;
+        Hero.shots = c.before;
+        WalkTo(KeyUp, 128, 64);
+        EXPECT_EQ(Level.heartsTaken, 1);
+        EXPECT_EQ(Hero.shots, c.after);
+    }
 }
 
 TEST_F(HeroTest, TheChestOpensOnlyWithEveryHeartAndButtonAndStaysOpen) {

@@ -2,6 +2,7 @@
 // so that the old file survives a failure.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -75,7 +76,7 @@ TEST_F(OptionsTest, AShortFileReplacesOnlyTheBytesItHolds) {
     EXPECT_EQ(Options.keyShoot, 57u);
 }
 
-TEST_F(OptionsTest, ValuesAreTakenAsReadButUnusableKeysFallBack) {
+TEST_F(OptionsTest, UnusableKeysFallBackToTheirDefaults) {
     struct Case {
         std::uint32_t key;
         std::uint32_t expected;  // for keyShoot, whose default is 57
@@ -85,17 +86,57 @@ TEST_F(OptionsTest, ValuesAreTakenAsReadButUnusableKeysFallBack) {
     };
     for (const Case& c : cases) {
         OptionsRecord raw;
-        raw.soundSystem = 7;
-        raw.lives = -3;
-        raw.fullScreen = 9;
         raw.keyShoot = c.key;
+        raw.keyUp = 17;
         const auto bytes = EncodeOptions(raw);
         const OptionsRecord decoded = DecodeOptions(bytes.data(), bytes.size());
         EXPECT_EQ(decoded.keyShoot, c.expected) << c.key;
-        EXPECT_EQ(decoded.soundSystem, 7u);
-        EXPECT_EQ(decoded.lives, -3);
-        EXPECT_EQ(decoded.fullScreen, 9);
+        EXPECT_EQ(decoded.keyUp, 17u);
         EXPECT_EQ(decoded.keyLeft, 203u);
+    }
+}
+
+// A file the menu could never have written (hand-edited or damaged) gives a record
+// the menu could have written: a life count that play can count down, and the same
+// sound, speed and flags the odd value meant.
+TEST_F(OptionsTest, FieldsAreBroughtIntoTheRangesTheMenuWrites) {
+    struct Case {
+        std::int32_t lives, livesRead;
+        std::uint32_t speed, speedRead;
+        std::uint32_t soundSystem, soundRead;
+        std::uint8_t flag, flagRead;  // fullScreen, and showClock the same
+    };
+    const Case cases[] = {
+        {3, 3, 1, 1, 2, 2, 0, 0},
+        {1, 1, 0, 0, 0, 0, 1, 1},
+        {99, 99, 1, 1, 1, 1, 1, 1},
+        {0, 1, 2, 1, 3, 2, 2, 1},
+        {-1, 1, 0xFFFFFFFF, 1, 0xFFFFFFFF, 2, 0xFF, 1},
+        {INT32_MIN, 1, 0x80000000, 1, 0x80000000, 2, 0x80, 1},
+        {100, 99, 7, 1, 7, 2, 9, 1},
+        {INT32_MAX, 99, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lives);
+        OptionsRecord raw;
+        raw.lives = c.lives;
+        raw.speed = c.speed;
+        raw.soundSystem = c.soundSystem;
+        raw.fullScreen = c.flag;
+        raw.showClock = c.flag;
+        raw.reserved[0] = 0xAB;
+        raw.reserved[1] = 0xCD;
+        raw.keyDie = 16;
+        const auto bytes = EncodeOptions(raw);
+        const OptionsRecord decoded = DecodeOptions(bytes.data(), bytes.size());
+        EXPECT_EQ(decoded.lives, c.livesRead);
+        EXPECT_EQ(decoded.speed, c.speedRead);
+        EXPECT_EQ(decoded.soundSystem, c.soundRead);
+        EXPECT_EQ(decoded.fullScreen, c.flagRead);
+        EXPECT_EQ(decoded.showClock, c.flagRead);
+        EXPECT_EQ(decoded.reserved[0], 0xAB);
+        EXPECT_EQ(decoded.reserved[1], 0xCD);
+        EXPECT_EQ(decoded.keyDie, 16u);
     }
 }
 

@@ -526,6 +526,33 @@ TEST_F(DemoFileTest, AnotherVersionWarnsAndStillPlays) {
     EXPECT_EQ(DemoInputs.size(), 2u);
 }
 
+// A recording holds at most MaxDemoInputBytes of inputs, after a header of any
+// length the format allows; whatever follows is never read.
+TEST_F(DemoFileTest, InputsPastTheLongestRecordingAreNotRead) {
+    const struct {
+        std::size_t nameBytes;  // the name's length field: the name, then zeros
+        std::size_t inputBytes;
+    } cases[] = {
+        {12, 3}, {12, MaxDemoInputBytes}, {12, MaxDemoInputBytes + 1}, {499, MaxDemoInputBytes + 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nameBytes + c.inputBytes);
+        std::vector<std::uint8_t> bytes = {static_cast<std::uint8_t>(c.nameBytes), static_cast<std::uint8_t>(c.nameBytes >> 8), 0, 0};
+        const std::string name = "lesson1.map";
+        bytes.insert(bytes.end(), name.begin(), name.end());
+        bytes.resize(4 + c.nameBytes, 0);
+        bytes.insert(bytes.end(), {77, 0, 0, 0, 2, 0, 0, 0});
+        bytes.resize(bytes.size() + c.inputBytes, 0x14);
+        WriteBytes(dir + "maps/d.rec", bytes);
+        ASSERT_TRUE(ReadDemo(dir + "maps/d.rec"));
+        EXPECT_EQ(DemoMapName, name);
+        const std::size_t read = std::min(c.inputBytes, MaxDemoInputBytes);
+        ASSERT_EQ(DemoInputs.size(), 2 * read);
+        EXPECT_EQ(DemoInputs.back(), InputRight);
+        EXPECT_EQ(DemoInputs[DemoInputs.size() - 2], InputUp);
+    }
+}
+
 TEST_F(DemoFileTest, MissingShortOrHostileRecordingsPlayNothing) {
     std::vector<std::uint8_t> shortHeader = File("lesson1.map", 2, {});
     shortHeader.resize(shortHeader.size() - 2);

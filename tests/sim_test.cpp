@@ -47,11 +47,12 @@ SimRun Sim(const std::string& arguments) {
 
 // No hearts: the chest opens at the first input. The chest at (6, 4), the door at
 // (6, 1), the hero's start at (6, 8), and row 12 of the monsters as given: a
-// patrolling monster 'p', a mirror monster 'm' or a gazer 'g'.
+// patrolling monster 'p', a mirror monster 'm', a gazer 'g' or a hunter 'h'.
 std::string OpenLevel(const std::string& monsters) {
     std::string text =
         "[level]\npowerUpHearts = 0\npowerUpKind = bridge\nstart = 6 8\n[legend]\n# = wall\n, = floor\nD = door\n"
         "C = chest\np = monster patrol dir=right axis=0\nm = monster mirror dir=down\ng = monster gazer dir=up\n"
+        "h = monster hunter dir=up\n"
         "[layer 0]\n"
         "######D######\n######D######\n#,,,,,,,,,,,#\n#,,,,,,,,,,,#\n#,,,,,C,,,,,#\n";
     for (int row = 5; row < 13; ++row) text += "#,,,,,,,,,,,#\n";
@@ -72,6 +73,10 @@ protected:
         CompileLevelText(*treeDir, "open", OpenLevel(".p..........."));
         CompileLevelText(*treeDir, "mirror", OpenLevel("..........m.."));
         CompileLevelText(*treeDir, "gazer", OpenLevel("......g......"));
+        // Walled off from the hero, the hunter wanders at random.
+        std::string walled = OpenLevel("...h.........");
+        walled.replace(walled.find("#,,,,,,,,,,,#\n#,,,,,,,,,,,#\n#############"), 13, "#############");
+        CompileLevelText(*treeDir, "hunter", walled);
     }
     static void TearDownTestSuite() {
         delete treeDir;
@@ -131,7 +136,37 @@ TEST_F(SimTest, AGazerThatSeesTheStartCellKillsBeforeTheFirstInputAndTheDeathEnd
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "PlayerDies"), sounds.end());
 }
 
+// Many seeds in one run are as many attempts of a game: each plays exactly as a run
+// of its own under that seed would, and the seeds make them differ.
+TEST_F(SimTest, EachOfManySeedsPlaysAsARunOfItsOwn) {
+    const std::string script = " --input 'L20 S D3 R30 U40 . 60'";
+    const SimRun many = Sim(Data() + " --map hunter.map --seed 11 --seeds 6" + script);
+    ASSERT_EQ(many.status, 0);
+    ASSERT_EQ(many.summary["seeds"], 6);
+    ASSERT_EQ(many.summary["runs"].size(), 6u);
+    std::vector<std::string> hashes;
+    int counted = 0;
+    for (const auto& [result, count] : many.summary["results"].items()) counted += count.get<int>();
+    EXPECT_EQ(counted, 6);
+    for (const auto& run : many.summary["runs"]) {
+        const std::uint32_t seed = run["seed"];
+        SCOPED_TRACE(seed);
+        const SimRun alone = Sim(Data() + " --map hunter.map --seed " + std::to_string(seed) + script);
+        ASSERT_EQ(alone.status, 0);
+        EXPECT_EQ(run["hash"], alone.summary["hash"]);
+        EXPECT_EQ(run["result"], alone.summary["result"]);
+        EXPECT_EQ(run["frames"], alone.summary["frames"]);
+        hashes.push_back(run["hash"].dump());
+    }
+    EXPECT_EQ(many.summary["runs"][0]["seed"], 11);
+    EXPECT_EQ(many.summary["runs"][1]["seed"], 11u + 2654435761u);
+    std::sort(hashes.begin(), hashes.end());
+    EXPECT_GT(std::unique(hashes.begin(), hashes.end()) - hashes.begin(), 1) << "the seeds made no difference";
+}
+
 TEST_F(SimTest, BadArgumentsAndMissingLevelsFailWithoutAJsonSummary) {
+    EXPECT_NE(Sim(Data() + " --map open.map --seeds 0").status, 0);
+    EXPECT_NE(Sim(Data() + " --map open.map --seeds 3 --trace").status, 0);
     EXPECT_NE(Sim(Data()).status, 0);
     EXPECT_NE(Sim(Data() + " --map nowhere.map").status, 0);
     EXPECT_NE(Sim(Data() + " --map open.map --input 'X4'").status, 0);

@@ -1,13 +1,15 @@
 // tower_test.cpp - the tower proven on the real engine: every level source's solution
-// wins in zindle-sim on the built game tree and none of its wrong moves does, every
-// lesson's recording replays to a win, the levels follow each other floor by floor,
-// and the level book's figures grow with the floors.
+// wins in zindle-sim on the built game tree and none of its wrong moves does, under
+// many seeds of the generator (the game seeds it from the clock at every attempt),
+// every lesson's recording replays to a win, the levels follow each other floor by
+// floor, and the level book's figures grow with the floors.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -148,34 +150,61 @@ bool Uses(const LevelFacts& level, const std::string& idea) {
     return std::find(level.ideas.begin(), level.ideas.end(), idea) != level.ideas.end();
 }
 
+// How many seeds every proof plays under, the same ones every time (zindle-sim
+// spreads them over the generator's range): ZINDLE_PROOF_SEEDS when it is set
+// (tools/prove_levels.sh sets 1000), else the build's own number.
+long ProofSeeds() {
+    const char* chosen = std::getenv("ZINDLE_PROOF_SEEDS");
+    const long seeds = chosen != nullptr ? std::strtol(chosen, nullptr, 10) : ZINDLE_PROOF_SEEDS;
+    return seeds > 0 ? seeds : ZINDLE_PROOF_SEEDS;
+}
+
+// The runs of a many-seed summary whose result is not one of those expected, or that
+// showed a message box, as "seed: result" lines.
+std::string UnexpectedRuns(const SimResult& run, const std::vector<std::string>& expected) {
+    std::string lines;
+    if (!run.summary.is_object() || !run.summary["runs"].is_array()) return "no summary:\n" + run.output;
+    for (const auto& one : run.summary["runs"]) {
+        const std::string result = one.value("result", "");
+        const bool boxes = one.value("messageBoxes", 0) != 0;
+        if (std::find(expected.begin(), expected.end(), result) == expected.end() || boxes) {
+            lines += "  seed " + one["seed"].dump() + ": " + result + (boxes ? " with a message box" : "") + "\n";
+        }
+    }
+    return lines;
+}
+
 class LevelProof : public ::testing::TestWithParam<std::string> {
 protected:
     std::string Map() const { return GetParam() + ".map"; }
     const LevelFacts& Scripts() const { return Facts(GetParam()); }
 };
 
-TEST_P(LevelProof, SolutionWinsWithoutAMessageBox) {
+TEST_P(LevelProof, SolutionWinsUnderEverySeedWithoutAMessageBox) {
     const LevelFacts& scripts = Scripts();
     ASSERT_FALSE(scripts.solution.text.empty()) << GetParam() << " has no [solution]";
-    const SimResult run = Sim("--map " + Map() + " --input '" + scripts.solution.text + "'");
+    const long seeds = ProofSeeds();
+    const SimResult run =
+        Sim("--map " + Map() + " --seeds " + std::to_string(seeds) + " --input '" + scripts.solution.text + "'");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.Result(), "won") << run.summary.dump(2);
-    EXPECT_EQ(run.summary["messageBoxes"], nlohmann::json::array()) << run.summary["messageBoxes"].dump();
+    ASSERT_EQ(run.summary["runs"].size(), static_cast<std::size_t>(seeds));
+    EXPECT_EQ(UnexpectedRuns(run, {"won"}), "") << "of " << seeds << " seeds";
 }
 
-TEST_P(LevelProof, EveryWrongMoveEndsNotWon) {
+TEST_P(LevelProof, EveryWrongMoveEndsNotWonUnderEverySeed) {
     const LevelFacts& scripts = Scripts();
     ASSERT_FALSE(scripts.wrongs.empty()) << GetParam() << " has no [wrong ...] variant";
+    const long seeds = ProofSeeds();
     for (const LevelScript& wrong : scripts.wrongs) {
         SCOPED_TRACE("wrong " + wrong.name);
         ASSERT_FALSE(wrong.text.empty());
         // The run ends with its script, but a death or a stare may take a while to play out.
         const long limit = MeasureScript(wrong.text).steps + 1000;
-        const SimResult run =
-            Sim("--map " + Map() + " --frames " + std::to_string(limit) + " --input '" + wrong.text + "'");
+        const SimResult run = Sim("--map " + Map() + " --seeds " + std::to_string(seeds) + " --frames " +
+                                  std::to_string(limit) + " --input '" + wrong.text + "'");
         ASSERT_EQ(run.status, 0) << run.output;
-        const std::string result = run.Result();
-        EXPECT_TRUE(result == "running" || result == "died") << run.summary.dump(2);
+        ASSERT_EQ(run.summary["runs"].size(), static_cast<std::size_t>(seeds));
+        EXPECT_EQ(UnexpectedRuns(run, {"running", "died"}), "") << "of " << seeds << " seeds";
     }
 }
 

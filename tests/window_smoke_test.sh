@@ -16,4 +16,11 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 sleep 0.5
 stop_game smoke
 cmp -s "$work/game/options.cfg" "$work/options.before" || fail "options.cfg changed"
-echo "window smoke test passed: $geometry, exit status 0"
+
+# Once more with sound, on SDL's dummy device: the theme plays, the other songs are
+# made ready meanwhile, and all of it ends with the game, nothing leaked.
+windowed_options='\x00'"${windowed_options#'\x02'}"
+start_game "smoke with sound"
+sleep 1
+stop_game "smoke with sound"
+echo "window smoke test passed: $geometry, exit status 0, silent and with sound"

@@ -44,6 +44,9 @@ constexpr Flag Flags[] = {
     {"--map NAME.map", "the level in DIR/maps/ (required unless --rec names it); a name with 11-1 plays "
                        "as the boss level, BossBackup.map as its retry once the fight was reached"},
     {"--seed N", "seed of the random generator (default 0)"},
+    {"--seeds N", "play the run N times, under the seed and N - 1 more spread over the generator's range "
+                  "(seed + i x 2654435761), as many attempts of one game; prints each run's result, frames, "
+                  "hash and message boxes, and the count of each result"},
     {"--input SCRIPT", "held inputs per play step: U D L R (a direction), S (shoot), . (nothing), "
                        "each with an optional count of steps attached (\"R8\"); a bare number repeats the "
                        "token before it that many more times, e.g. \"R8 S . 20 U4\""},
@@ -104,11 +107,79 @@ void SetKey(int key, bool held) {
     if (now != held) KeyboardEvent(key, held);
 }
 
+// One attempt at the level from its start, as the game makes one: the generator
+// seeded (unless a recording seeded it), the level built afresh, the hero and the
+// play frame reset; then play frames until the script (or the recording) and
+// whatever it set going are over. The summary goes into out. False, after a line on
+// stderr, if the level cannot be built.
+bool Run(const std::string& mapFile, bool replaying, std::uint32_t seed, const std::vector<ScriptStep>& script,
+         long frames, bool trace, nlohmann::json& out) {
+    if (!replaying) SeedRandom(seed);
+    LevelPath = FullPath("maps/" + mapFile);
+    // "BossBackup.map" is the boss level as it stands when the fight has begun: the
+    // game loads it for a retry after the fight was reached, and so does the run.
+    const bool bossRetry = mapFile == "BossBackup.map";
+    BossLevel = bossRetry || mapFile.find("11-1") != std::string::npos;
+    BossReached = bossRetry;
+    BossPhase = 0;
+    if (!LoadMap(LevelPath)) {
+        std::fprintf(stderr, "zindle-sim: %s could not be loaded\n", LevelPath.c_str());
+        return false;
+    }
+    ResetPlayer();
+    ResetPlayFrame();
+
+    std::int32_t result = PlayGoesOn;
+    long run = 0;
+    while (run < frames && result == PlayGoesOn) {
+        if (!replaying) {
+            if (Play.state == PlayPlaying && static_cast<std::size_t>(run) >= script.size() + 1 && !Play.cheering &&
+                !Level.heroDying) {
+                break;
+            }
+            const ScriptStep step = static_cast<std::size_t>(run) < script.size() ? script[run] : ScriptStep{};
+            for (int key : {200, 208, 203, 205}) SetKey(key, step.key == key);
+            SetKey(57, step.shoot);
+        }
+        AdvanceClock(16);
+        result = PlayFrame(replaying);
+        // The script counts play steps: the fade-in takes none of it.
+        if (Play.state == PlayPlaying || result != PlayGoesOn) ++run;
+        if (trace) std::printf("frame %ld %016llx\n", run, static_cast<unsigned long long>(StateHash()));
+    }
+
+    const bool won = result == PlayWon && (Play.levelWon || Level.buttonCount == ExitReachedButtonCount);
+    out["result"] = won ? "won" : result == PlayDied ? "died" : result == PlayQuit ? "quit" : result == PlayWon ? "ended" : "running";
+    out["frames"] = run;
+    out["hash"] = StateHash();
+    out["hero"] = {{"x", Hero.x}, {"y", Hero.y}, {"dir", DirectionName(Hero.dir)}, {"shots", Hero.shots},
+                   {"powerUpReady", Hero.powerUpReady != 0}};
+    out["level"] = {{"phase", Level.phase},
+                    {"heartsTaken", Level.heartsTaken},
+                    {"heartCount", Level.heartCount},
+                    {"buttonsPressed", Level.buttonsPressed}};
+    out["monsters"] = nlohmann::json::array();
+    for (const Monster& m : Monsters) {
+        out["monsters"].push_back({{"id", MonsterDefinitions[static_cast<std::size_t>(m.definition)].id},
+                                   {"state", m.state},
+                                   {"x", m.x},
+                                   {"y", m.y}});
+    }
+    out["sounds"] = SoundsPlayed();
+    out["songs"] = SongsPlayed();
+    out["messageBoxes"] = nlohmann::json::array();
+    for (const RecordedMessageBox& box : MessageBoxesShown()) {
+        out["messageBoxes"].push_back({{"caption", box.caption}, {"text", box.text}});
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string data, map, input, rec, png, writeRec;
     std::uint32_t seed = 0;
+    long seeds = 0;
     long frames = 20000;
     bool trace = false;
     for (int i = 1; i < argc; ++i) {
@@ -123,6 +194,12 @@ int main(int argc, char** argv) {
             map = argv[++i];
         } else if (arg == "--seed" && value) {
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--seeds" && value) {
+            seeds = std::strtol(argv[++i], nullptr, 10);
+            if (seeds < 1) {
+                std::fprintf(stderr, "zindle-sim: --seeds needs a count of 1 or more\n");
+                return 2;
+            }
         } else if (arg == "--input" && value) {
             input = argv[++i];
         } else if (arg == "--rec" && value) {
@@ -141,7 +218,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (data.empty() || (map.empty() && rec.empty()) || (!input.empty() && !rec.empty())) {
+    // Many seeds make many summaries: they go with a script only, and leave no picture,
+    // recording or trace.
+    if (data.empty() || (map.empty() && rec.empty()) || (!input.empty() && !rec.empty()) ||
+        (seeds > 0 && (!rec.empty() || !png.empty() || !writeRec.empty() || trace))) {
         PrintHelp();
         return 2;
     }
@@ -171,71 +251,41 @@ int main(int argc, char** argv) {
         }
         map = DemoMapName;
         Replaying = true;
-    } else {
-        SeedRandom(seed);
     }
     const std::string mapFile = FileNameOf(map);
-    LevelPath = FullPath("maps/" + mapFile);
-    // "BossBackup.map" is the boss level as it stands when the fight has begun: the
-    // game loads it for a retry after the fight was reached, and so does the run.
-    const bool bossRetry = mapFile == "BossBackup.map";
-    BossLevel = bossRetry || mapFile.find("11-1") != std::string::npos;
-    BossReached = bossRetry;
-    BossPhase = 0;
-    if (!LoadMap(LevelPath)) {
-        std::fprintf(stderr, "zindle-sim: %s could not be loaded\n", LevelPath.c_str());
-        ShutDown();
-        return 1;
-    }
-    ResetPlayer();
-    ResetPlayFrame();
     std::vector<std::int32_t> taken;
     if (!writeRec.empty()) InputRecording = &taken;
 
-    std::int32_t result = PlayGoesOn;
-    long run = 0;
-    while (run < frames && result == PlayGoesOn) {
-        if (!replaying) {
-            if (Play.state == PlayPlaying && static_cast<std::size_t>(run) >= script.size() + 1 && !Play.cheering &&
-                !Level.heroDying) {
-                break;
-            }
-            const ScriptStep step = static_cast<std::size_t>(run) < script.size() ? script[run] : ScriptStep{};
-            for (int key : {200, 208, 203, 205}) SetKey(key, step.key == key);
-            SetKey(57, step.shoot);
+    nlohmann::json out;
+    if (seeds == 0) {
+        if (!Run(mapFile, replaying, seed, script, frames, trace, out)) {
+            ShutDown();
+            return 1;
         }
-        AdvanceClock(16);
-        result = PlayFrame(replaying);
-        // The script counts play steps: the fade-in takes none of it.
-        if (Play.state == PlayPlaying || result != PlayGoesOn) ++run;
-        if (trace) std::printf("frame %ld %016llx\n", run, static_cast<unsigned long long>(StateHash()));
+    } else {
+        out["seeds"] = seeds;
+        out["runs"] = nlohmann::json::array();
+        out["results"] = nlohmann::json::object();
+        for (long i = 0; i < seeds; ++i) {
+            const std::uint32_t runSeed = seed + static_cast<std::uint32_t>(i) * 2654435761u;
+            // Each attempt starts with nothing held and nothing heard or shown yet.
+            ClearHeadlessRecords();
+            ResetKeyboard();
+            nlohmann::json one;
+            if (!Run(mapFile, false, runSeed, script, frames, false, one)) {
+                ShutDown();
+                return 1;
+            }
+            const std::string result = one["result"];
+            out["runs"].push_back({{"seed", runSeed},
+                                   {"result", result},
+                                   {"frames", one["frames"]},
+                                   {"hash", one["hash"]},
+                                   {"messageBoxes", one["messageBoxes"].size()}});
+            out["results"][result] = out["results"].value(result, 0) + 1;
+        }
     }
     InputRecording = nullptr;
-
-    const bool won = result == PlayWon && (Play.levelWon || Level.buttonCount == ExitReachedButtonCount);
-    nlohmann::json out;
-    out["result"] = won ? "won" : result == PlayDied ? "died" : result == PlayQuit ? "quit" : result == PlayWon ? "ended" : "running";
-    out["frames"] = run;
-    out["hash"] = StateHash();
-    out["hero"] = {{"x", Hero.x}, {"y", Hero.y}, {"dir", DirectionName(Hero.dir)}, {"shots", Hero.shots},
-                   {"powerUpReady", Hero.powerUpReady != 0}};
-    out["level"] = {{"phase", Level.phase},
-                    {"heartsTaken", Level.heartsTaken},
-                    {"heartCount", Level.heartCount},
-                    {"buttonsPressed", Level.buttonsPressed}};
-    out["monsters"] = nlohmann::json::array();
-    for (const Monster& m : Monsters) {
-        out["monsters"].push_back({{"id", MonsterDefinitions[static_cast<std::size_t>(m.definition)].id},
-                                   {"state", m.state},
-                                   {"x", m.x},
-                                   {"y", m.y}});
-    }
-    out["sounds"] = SoundsPlayed();
-    out["songs"] = SongsPlayed();
-    out["messageBoxes"] = nlohmann::json::array();
-    for (const RecordedMessageBox& box : MessageBoxesShown()) {
-        out["messageBoxes"].push_back({{"caption", box.caption}, {"text", box.text}});
-    }
     std::printf("%s\n", out.dump(2).c_str());
 
     bool ok = true;

@@ -3,6 +3,8 @@
 // before the next field is read, and nothing past an unknown id can be trusted.
 #include "content/level_construction.h"
 
+#include <algorithm>
+
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
 #include "platform/files.h"
@@ -12,7 +14,19 @@
 
 namespace {
 
+// The longest map: the header, every tile cell a heart with its shots, every monster
+// cell a directed patrol with its facing and axis. Nothing past it is ever read.
+constexpr std::size_t MaxMapBytes = 16 + Layers * Columns * Rows * 8 + Columns * Rows * 16;
+
 bool ValidDirection(std::int32_t d) { return d >= Down && d <= Left; }
+
+// A heart's shots: a negative count is a damaged map; a count past MaxHeartShots
+// grants MaxHeartShots.
+bool ReadHeartShots(ContentFile& file, std::int32_t& shots) {
+    if (!file.ReadI32(shots) || shots < 0) return false;
+    shots = std::min(shots, MaxHeartShots);
+    return true;
+}
 
 bool ReadTileLayers(ContentFile& file) {
     for (int layer = 0; layer < Layers; ++layer) {
@@ -38,7 +52,7 @@ bool ReadTileLayers(ContentFile& file) {
                 // A heart carries its shots; a later layer's heart overwrites an earlier one's.
                 if (tile.kind == Heart) {
                     ++Level.heartCount;
-                    if (!file.ReadI32(Level.heartShots[column][row])) return false;
+                    if (!ReadHeartShots(file, Level.heartShots[column][row])) return false;
                 } else if (tile.kind == Button) {
                     ++Level.buttonCount;
                 }
@@ -113,7 +127,7 @@ bool LoadMap(const std::string& path) {
     Level.started = 0;
     LevelFrame = 0;
     ContentFile file;
-    if (!IsRegularFile(path) || !ReadFileBytes(path, file.bytes)) return false;
+    if (!IsRegularFile(path) || !ReadFileBytes(path, file.bytes, MaxMapBytes)) return false;
     if (ReadMap(file)) return true;
     ClearLevel();
     Level.hasMirror = 0;

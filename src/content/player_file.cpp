@@ -27,7 +27,7 @@ void LoadPlayers() {
     if (playersUnsaved) return;  // the file is older than the list
     PlayerList.clear();
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(FullPath(PlayerFileName), bytes)) return;
+    if (!ReadFileBytes(FullPath(PlayerFileName), bytes, MaxPlayerRecords * PlayerRecordSize)) return;
     for (std::size_t at = 0; at + PlayerRecordSize <= bytes.size(); at += PlayerRecordSize) {
         PlayerRecord record;
         std::memcpy(&record, bytes.data() + at, PlayerRecordSize);

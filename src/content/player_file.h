@@ -2,6 +2,7 @@
 // with the level at which that player's game goes on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,9 @@ inline constexpr std::size_t PlayerRecordSize = 50;
 inline constexpr std::size_t PlayerNameBytes = 30;   // up to 29 characters and a zero
 inline constexpr std::size_t PlayerLevelBytes = 20;  // up to 19 characters and a zero
 inline constexpr const char* FirstLevel = "level01-1.map";
+// The game lists six players and never writes more records than it read or six;
+// a file is read up to this many records and the rest is ignored.
+inline constexpr std::size_t MaxPlayerRecords = 4096;
 
 // One saved game, in memory exactly as in the file.
 struct PlayerRecord {
@@ -20,9 +24,9 @@ struct PlayerRecord {
 extern std::vector<PlayerRecord> PlayerList;  // the players, in file order
 extern std::int32_t CurrentPlayer;            // index into PlayerList of the game's player; -1 none
 
-// Called when the save-slot screen is entered: PlayerList from "player.dat"; a short
-// trailing piece is dropped; no file gives no players. After a failed save the list
-// in memory is newer than the file and is kept instead.
+// Called when the save-slot screen is entered: PlayerList from "player.dat", at most
+// MaxPlayerRecords of them; a short trailing piece is dropped; no file gives no players.
+// After a failed save the list in memory is newer than the file and is kept instead.
 void LoadPlayers();
 
 // Called whenever a record changes: replaces "player.dat" atomically with every

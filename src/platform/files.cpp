@@ -84,6 +84,30 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
     return SaveFailed(path, savedErrno, reason);
 }
 
+void RemoveLeftoverTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    std::string stem = target.filename().string();
+    stem.push_back('.');
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    std::filesystem::directory_iterator it(dir, error);
+    if (error) return;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        // mkstemp's six characters are letters and digits.
+        if (name.size() != stem.size() + 6 || name.compare(0, stem.size(), stem) != 0) continue;
+        const bool temporary = std::all_of(name.begin() + static_cast<std::ptrdiff_t>(stem.size()), name.end(),
+                                           [](char c) {
+                                               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                                      (c >= '0' && c <= '9');
+                                           });
+        std::error_code typeError;
+        if (temporary && entry.is_regular_file(typeError) && !entry.is_symlink(typeError)) {
+            std::filesystem::remove(entry.path(), typeError);
+        }
+    }
+}
+
 bool EnsureDirectory(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);

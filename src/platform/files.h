@@ -21,6 +21,11 @@ bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& out,
 bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
                          std::string* reason = nullptr);
 
+// Removes what a WriteFileAtomically of path killed before its rename leaves behind:
+// the regular files beside path named path + "." + six letters or digits. Nothing
+// else is touched.
+void RemoveLeftoverTemporaries(const std::string& path);
+
 // Creates the directory if it does not exist; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);
 

@@ -1,5 +1,5 @@
-// midi_length.cpp - walks the tracks of a MIDI file for the tick of their last event
-// and the tempo changes, then converts ticks to milliseconds.
+// midi_length.cpp - walks the tracks of a MIDI file, checking every event, for the
+// tick of their last event and the tempo changes, then converts ticks to milliseconds.
 #include "platform/midi_length.h"
 
 #include <algorithm>
@@ -43,10 +43,22 @@ struct Reader {
     }
 };
 
+// The size a meta event of a fixed-size type must have, or -1 for any size.
+int MetaSize(std::uint8_t type) {
+    switch (type) {
+        case 0x2F: return 0;  // end of track
+        case 0x51: return 3;  // tempo
+        case 0x54: return 5;  // offset
+        case 0x58: return 4;  // metre
+        case 0x59: return 2;  // key
+        default: return -1;
+    }
+}
+
 // Reads one track's events; records tempo changes (tick -> microseconds per beat).
 bool ReadTrack(Reader& r, std::uint64_t& lastTick, std::map<std::uint64_t, std::uint32_t>& tempos) {
     std::uint64_t tick = 0;
-    std::uint8_t running = 0;
+    std::uint8_t running = 0;  // the last channel message's status, 0 after anything else
     while (r.pos < r.end) {
         std::uint32_t delta = 0;
         if (!r.Variable(delta)) return false;
@@ -59,24 +71,34 @@ bool ReadTrack(Reader& r, std::uint64_t& lastTick, std::map<std::uint64_t, std::
             status = running;
         }
         if (status == 0xFF) {
+            running = 0;
             std::uint8_t type = 0;
             std::uint32_t length = 0;
             if (!r.Byte(type) || !r.Variable(length)) return false;
-            if (type == 0x51 && length == 3) {
+            const int size = MetaSize(type);
+            if (size >= 0 && length != static_cast<std::uint32_t>(size)) return false;
+            if (type == 0x51) {
                 std::uint32_t tempo = 0;
-                if (!r.Number(3, tempo)) return false;
-                if (tempo > 0) tempos[tick] = tempo;
+                if (!r.Number(3, tempo) || tempo == 0) return false;
+                tempos[tick] = tempo;
             } else if (!r.Skip(length)) {
                 return false;
             }
             if (type == 0x2F) break;
-        } else if (status == 0xF0 || status == 0xF7) {
+        } else if (status == 0xF0) {
+            running = 0;
             std::uint32_t length = 0;
             if (!r.Variable(length) || !r.Skip(length)) return false;
+        } else if (status > 0xF0) {
+            return false;  // no other system message belongs in a file
         } else {
             running = status;
             const std::uint8_t kind = status & 0xF0;
-            if (!r.Skip(kind == 0xC0 || kind == 0xD0 ? 1 : 2)) return false;
+            const int dataBytes = kind == 0xC0 || kind == 0xD0 ? 1 : 2;
+            for (int i = 0; i < dataBytes; ++i) {
+                std::uint8_t data = 0;
+                if (!r.Byte(data) || data >= 0x80) return false;
+            }
         }
         lastTick = std::max(lastTick, tick);
     }
@@ -88,25 +110,24 @@ bool ReadTrack(Reader& r, std::uint64_t& lastTick, std::map<std::uint64_t, std::
 bool MidiLengthMs(const std::vector<std::uint8_t>& bytes, std::uint32_t& lengthMs) {
     Reader r{bytes, 0, bytes.size()};
     std::uint32_t magic = 0, headerLength = 0, format = 0, tracks = 0, division = 0;
-    if (!r.Number(4, magic) || magic != 0x4D546864 || !r.Number(4, headerLength) || headerLength < 6 ||
-        !r.Number(2, format) || !r.Number(2, tracks) || !r.Number(2, division) ||
-        !r.Skip(headerLength - 6)) {
+    if (!r.Number(4, magic) || magic != 0x4D546864 || !r.Number(4, headerLength) || headerLength != 6 ||
+        !r.Number(2, format) || !r.Number(2, tracks) || !r.Number(2, division)) {
         return false;
     }
-    if (division == 0 || (division & 0x8000) != 0) return false;
+    if (format > 2 || tracks < 1 || tracks > 127 || division == 0 || (division & 0x8000) != 0) return false;
 
     std::uint64_t lastTick = 0;
     std::map<std::uint64_t, std::uint32_t> tempos;
-    for (std::uint32_t t = 0; t < tracks; ++t) {
+    for (std::uint32_t t = 0; t < tracks;) {
         std::uint32_t chunk = 0, length = 0;
         if (!r.Number(4, chunk) || !r.Number(4, length) || length > r.end - r.pos) return false;
-        if (chunk != 0x4D54726B) {
-            r.pos += length;
-            --t;
-            continue;
+        // Chunks of other kinds are skipped; their names are plain letters.
+        if ((chunk & 0x80808080u) != 0) return false;
+        if (chunk == 0x4D54726B) {
+            Reader track{bytes, r.pos, r.pos + length};
+            if (!ReadTrack(track, lastTick, tempos)) return false;
+            ++t;
         }
-        Reader track{bytes, r.pos, r.pos + length};
-        if (!ReadTrack(track, lastTick, tempos)) return false;
         r.pos += length;
     }
 

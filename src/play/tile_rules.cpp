@@ -1,6 +1,10 @@
 // tile_rules.cpp - hearts, chest, door, exits, buttons, speed and water.
 #include "play/tile_rules.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
 #include "platform/sound.h"
@@ -30,7 +34,8 @@ bool PickUpHeart(Object& o) {
         ++Level.heartsTaken;
         // A mirror monster's heart pays its shots to the hero.
         const std::int32_t shots = Level.heartShots[column][row];
-        Hero.shots += shots;
+        Hero.shots = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::int64_t{Hero.shots} + shots, std::numeric_limits<std::int32_t>::max()));
         PlaySound(shots >= 1 ? "GotShot" : "GotHeart");
         if (Level.heartsTaken == Level.powerUpHearts) {
             Hero.powerUpReady = 1;

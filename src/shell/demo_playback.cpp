@@ -1,6 +1,7 @@
 // demo_playback.cpp - reading recordings.
 #include "shell/demo_playback.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,8 +18,12 @@ std::size_t DemoIndex = 0;
 std::string DemoMapName;
 
 namespace {
+
 constexpr std::int32_t MaxMapNameBytes = 499;
-}
+// The longest header: the name's length, the name, the seed and the version.
+constexpr std::size_t MaxHeaderBytes = 4 + MaxMapNameBytes + 4 + 4;
+
+}  // namespace
 
 std::int32_t DecodeInputNibble(std::uint8_t nibble) {
     std::int32_t word = (nibble & 8) ? InputShoot : 0;
@@ -37,7 +42,7 @@ bool ReadDemo(const std::string& path) {
     DemoIndex = 0;
     DemoMapName.clear();
     ContentFile file;
-    if (!ReadFileBytes(path, file.bytes)) return false;
+    if (!ReadFileBytes(path, file.bytes, MaxHeaderBytes + MaxDemoInputBytes)) return false;
     std::int32_t length = 0;
     if (!file.ReadI32(length) || length < 0 || length > MaxMapNameBytes ||
         static_cast<std::size_t>(length) > file.Remaining()) {
@@ -60,7 +65,9 @@ bool ReadDemo(const std::string& path) {
                       version, DemoVersion);
         ShowMessageBox("Warning!", text);
     }
-    for (std::size_t i = file.position; i < file.bytes.size(); ++i) {
+    const std::size_t inputBytes = std::min(file.Remaining(), MaxDemoInputBytes);
+    DemoInputs.reserve(2 * inputBytes);
+    for (std::size_t i = file.position; i < file.position + inputBytes; ++i) {
         DemoInputs.push_back(DecodeInputNibble(static_cast<std::uint8_t>(file.bytes[i] >> 4)));
         DemoInputs.push_back(DecodeInputNibble(static_cast<std::uint8_t>(file.bytes[i] & 15)));
     }

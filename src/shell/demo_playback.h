@@ -3,6 +3,7 @@
 // his input words from it instead of the keyboard.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ extern std::size_t DemoIndex;                 // the next word to take
 extern std::string DemoMapName;               // the map the recording plays on
 
 inline constexpr std::int32_t DemoVersion = 2;
+
+// The most input bytes a recording holds: two steps a byte, about four and a half
+// hours of play. Bytes past them are not read; the demonstration ends there.
+inline constexpr std::size_t MaxDemoInputBytes = 512 * 1024;
 
 // Reads a recording into DemoInputs and DemoMapName and seeds the generator with its
 // seed. A file of another version is read after a "Warning!" box. False, with no

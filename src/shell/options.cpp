@@ -31,6 +31,16 @@ std::uint32_t UsableKey(std::uint32_t code, std::uint32_t fallback) {
     return KeyName(static_cast<int>(code)).empty() ? fallback : code;
 }
 
+// The options menu writes lives 1 .. 99, speed 0 .. 1, sound system 0 .. 2 and the
+// flags as 0 or 1; a value it never writes is brought to the nearest one it does, so
+// that "more than 2" still means silent and any non-zero flag or speed still counts
+// as set.
+std::uint32_t AtMost(std::uint32_t value, std::uint32_t high) { return value > high ? high : value; }
+std::int32_t Within(std::int32_t value, std::int32_t low, std::int32_t high) {
+    return value < low ? low : value > high ? high : value;
+}
+std::uint8_t Flag(std::uint8_t value) { return value != 0 ? 1 : 0; }
+
 }  // namespace
 
 std::array<std::uint8_t, OptionsFileSize> EncodeOptions(const OptionsRecord& r) {
@@ -57,11 +67,11 @@ OptionsRecord DecodeOptions(const std::uint8_t* bytes, std::size_t size) {
     for (std::size_t i = 0; i < size && i < OptionsFileSize; ++i) b[i] = bytes[i];
 
     OptionsRecord r;
-    r.soundSystem = GetU32(&b[0]);
-    r.speed = GetU32(&b[4]);
-    r.lives = static_cast<std::int32_t>(GetU32(&b[8]));
-    r.fullScreen = b[12];
-    r.showClock = b[13];
+    r.soundSystem = AtMost(GetU32(&b[0]), 2);
+    r.speed = AtMost(GetU32(&b[4]), 1);
+    r.lives = Within(static_cast<std::int32_t>(GetU32(&b[8])), 1, 99);
+    r.fullScreen = Flag(b[12]);
+    r.showClock = Flag(b[13]);
     r.reserved[0] = b[14];
     r.reserved[1] = b[15];
     r.keyLeft = UsableKey(GetU32(&b[16]), defaults.keyLeft);

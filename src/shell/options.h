@@ -28,9 +28,11 @@ extern OptionsRecord Options;  // the options of this run
 // The 40 bytes of a record as "options.cfg" holds them.
 std::array<std::uint8_t, OptionsFileSize> EncodeOptions(const OptionsRecord& record);
 
-// The record that results from laying size bytes (at most 40) over the defaults.
-// A key field outside 0 .. 221, or naming a code that has no name, takes that
-// field's default; every other value is kept as read.
+// The record that results from laying size bytes (at most 40) over the defaults,
+// every field within what the options menu can write: lives 1 .. 99, speed 0 .. 1,
+// sound system 0 .. 2 and the two flags 0 or 1, each taken to the nearest of those
+// values. A key field outside 0 .. 221, or naming a code that has no name, takes
+// that field's default; the reserved bytes and the other keys are kept as read.
 OptionsRecord DecodeOptions(const std::uint8_t* bytes, std::size_t size);
 
 // Called once before the window is created: reads "options.cfg" if it exists,

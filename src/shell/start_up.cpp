@@ -7,6 +7,7 @@
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "platform/window.h"
@@ -156,6 +157,8 @@ void ReleaseHeroImages() {
 
 bool StartUp() {
     SeedRandom(WallClockSeconds());
+    // A save killed before its rename leaves its temporary file beside the saved one.
+    for (const char* saved : {"options.cfg", "player.dat", "window.cfg"}) RemoveLeftoverTemporaries(FullPath(saved));
     if (InitKeyboard() < 0) {
         ShowMessageBox("Error!", KeyboardMessage);
         return false;
