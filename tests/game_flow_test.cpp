@@ -639,6 +639,49 @@ TEST_F(GameFlowTest, WinningTheTopLevelRollsTheCreditsToTheirEnd) {
     }
 }
 
+// A song played once (the song test's, the victory's) may outlast the screen that
+// started it; once it has ended, the title and the credits bring the theme back.
+TEST_F(GameFlowTest, TheTitleAndTheCreditsAreNeverLeftSilent) {
+    // The song test's song (1 s here) still playing, or over, when the title returns.
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "song over" : "song playing");
+        GameMode = ModeStart;
+        Step();
+        Tap(DownKey);
+        Tap(EnterKey);
+        ASSERT_EQ(GameMode, ModeOptions);
+        for (int i = 0; i < 5; ++i) Tap(DownKey);
+        Tap(205);  // Right: song 1, "stagemusic"
+        ClearAudioRecords();
+        Tap(EnterKey);
+        ASSERT_EQ(SongsPlayed(), std::vector<std::string>{"stagemusic"});
+        if (over) Steps(100);
+        Tap(EscapeKey);
+        ASSERT_EQ(GameMode, ModeTitle);
+        EXPECT_EQ(IsSongPlaying("stagemusic"), !over);
+        EXPECT_EQ(Count(SongsPlayed(), "themesong"), over ? 1 : 0);
+        EXPECT_EQ(IsSongPlaying("themesong"), over);
+        ReleaseScreenImages();
+    }
+
+    // The credits after the last victory: the victory song plays out, then the theme
+    // carries the rest of the roll and the title after it.
+    PlaySong("victory", false);
+    ClearAudioRecords();
+    LevelPath = tree + "maps/level11-1.map";
+    GameMode = ModeLevelWon;
+    Step();
+    ASSERT_EQ(GameMode, ModeCredits);
+    Steps(10);
+    EXPECT_TRUE(IsSongPlaying("victory"));
+    EXPECT_TRUE(SongsPlayed().empty()) << "the victory song is not cut short";
+    Steps(100);
+    EXPECT_TRUE(IsSongPlaying("themesong"));
+    ASSERT_GE(StepUntilMode(ModeTitle, 5000), 0);
+    EXPECT_TRUE(IsSongPlaying("themesong"));
+    EXPECT_EQ(SongsPlayed(), std::vector<std::string>{"themesong"});
+}
+
 TEST_F(GameFlowTest, AnOrdinaryWonLevelGoesToTheNextFloorIntroduction) {
     PlayFrom("level04-1.map");
     Win();
