@@ -262,6 +262,53 @@ TEST_F(TextTest, DrawTextRevealsAndAdvancesByTheGlyphRules) {
     }
 }
 
+// A line revealed over a picture, call after call, as the Wizard's speech draws it:
+// the backing darkens the picture once behind each revealed glyph and its margin.
+TEST_F(TextTest, ABackedLineDarkensThePictureOnceBehindEachRevealedGlyph) {
+    constexpr int x0 = 40, y0 = 100, Margin = 3;
+    const std::uint32_t picture = Grey(200);
+    for (int y = y0 - 10; y < y0 + 20; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) SetPixel(x, y, picture);
+    }
+    const std::string text = "ab c";
+    const int ab = W('a') + 1 + W('b') + 1;
+    std::uint32_t backing = 0;
+    for (int elapsed = 0; elapsed <= 6; ++elapsed) {
+        SCOPED_TRACE(elapsed);
+        DrawTextOnBacking(text, x0, y0, 3, elapsed);
+        if (elapsed < 3) {
+            EXPECT_EQ(Pixel(x0, y0 - 1), picture) << "nothing is revealed yet";
+            continue;
+        }
+        if (backing == 0) backing = Pixel(x0, y0 - 1);
+        EXPECT_LT(backing & 0xFF, picture & 0xFF);
+        EXPECT_NE(backing, Black) << "translucent";
+        // The revealed glyphs' pieces, one layer deep however often the line is drawn.
+        for (int x = x0 - Margin; x < x0 + (elapsed == 6 ? ab : W('a') + 1); ++x) {
+            EXPECT_EQ(Pixel(x, y0 - Margin), backing) << x;
+            EXPECT_EQ(Pixel(x, y0 + GlyphHeight + Margin - 1), backing) << x;
+        }
+        EXPECT_EQ(Pixel(x0 - Margin - 1, y0), picture);
+        EXPECT_EQ(Pixel(x0, y0 - Margin - 1), picture);
+        EXPECT_EQ(Pixel(x0 + ab, y0 - 1), picture) << "the space is not revealed yet";
+    }
+    auto glyphGrey = [](char c) {
+        for (const Glyph& g : Font()) {
+            if (g.c == c) return Grey(g.grey);
+        }
+        return Black;
+    };
+    EXPECT_EQ(Pixel(x0, y0), glyphGrey('a')) << "the glyphs lie on their backing";
+    EXPECT_EQ(Pixel(x0 + W('a') + 1, y0), glyphGrey('b'));
+
+    // The whole line at once: the end gets its margin too.
+    ClearScreen();
+    DrawTextOnBacking(text, x0, y0, SHOW_ALL, 0);
+    const int end = x0 + ab + W('K') + W('c') + 1;
+    EXPECT_EQ(Pixel(end - 1, y0 - 1), Pixel(end + Margin - 1, y0 - 1));
+    EXPECT_EQ(ReadRow(Font(), x0, y0), "abc");
+}
+
 TEST_F(TextTest, SpaceWidthIsTheCapitalK) { EXPECT_EQ(SpaceWidth, W('K')); }
 
 TEST_F(TextTest, TextTakesTheTint) {

@@ -32,6 +32,13 @@ void ReleaseFont();
 std::int32_t DrawText(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t msPerChar,
                       std::int32_t elapsed);
 
+// DrawText on a dark translucent backing just behind the glyphs, for text over
+// busy pictures. The backing of a character is laid in the call that first reveals
+// it (elapsed, with elapsed - 1 showing one less), so a line redrawn over itself
+// call after call keeps one even layer of it; SHOW_ALL lays the whole backing.
+std::int32_t DrawTextOnBacking(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t msPerChar,
+                               std::int32_t elapsed);
+
 // The decimal digits of value from the pictures "gfx/0.png" .. "gfx/9.png", left to
 // right from x, each moving on by its width + 1. A negative value draws nothing.
 void DrawNumber(std::int32_t value, std::int32_t x, std::int32_t y);
