@@ -270,19 +270,17 @@ std::vector<AudioFile> LoudestEffects() {
     return {loudness[0].second, loudness[1].second};
 }
 
-// The disk driver writes as fast as the mixer can fill it, so a song plays out in
-// a fraction of its length; the effects are placed by silence ahead of them, which
-// lands them on the sample wherever the writing has got to.
+// The effects are placed by silence ahead of them: started together with the song,
+// they land on the sample the silence reaches. The song alone is written as fast as
+// the mixer can fill the disk driver; with the effects the driver rests 2 ms after
+// each 23 ms it writes, so that the three starts fall into one of its calls.
 class GameMixTest : public MixerTest, public ::testing::WithParamInterface<AudioFile> {
 protected:
-    void SetUp() override {
-        MixerTest::SetUp();
-        setenv("SDL_DISKAUDIODELAY", "0", 1);
-    }
-
     // The song played once from its start, with the given effects started together
-    // with it, each behind silence of lead frames.
+    // with it, each behind lead frames of silence: up to the song's end when it plays
+    // alone, to half a second after the last effect otherwise.
     Capture Render(const std::vector<AudioFile>& effects, std::size_t lead) {
+        setenv("SDL_DISKAUDIODELAY", effects.empty() ? "0" : "2", 1);
         OpenMixer();
         EXPECT_TRUE(LoadAudio(GetParam().name, GameDir + GetParam().file));
         std::size_t longest = 0;
@@ -295,15 +293,17 @@ protected:
             WriteBytes(path, EncodeWave(samples, Rate, 1));
             EXPECT_TRUE(LoadAudio(effect.name, path));
         }
+        const std::uintmax_t before = std::filesystem::file_size(capturePath);
         PlaySong(GetParam().name, false);
         for (const AudioFile& effect : effects) PlaySound(effect.name);
-        // Until the song has ended and the effects too; a bound against a mixer that hangs.
+        // A bound against a mixer that hangs.
         Stopwatch waited;
         waited.Start();
-        while (waited.ElapsedMs() < 120000 &&
-               (IsSongPlaying(GetParam().name) || std::filesystem::file_size(capturePath) < 4 * (longest + Rate))) {
-            SleepMs(5);
-        }
+        auto done = [&] {
+            if (effects.empty()) return !IsSongPlaying(GetParam().name);
+            return std::filesystem::file_size(capturePath) >= before + 4 * (longest + Rate / 2);
+        };
+        while (!done() && waited.ElapsedMs() < 120000) SleepMs(5);
         return Close();
     }
 };
@@ -318,15 +318,22 @@ TEST_P(GameMixTest, TheSongNeverClipsAloneOrUnderTheLoudestEffectsAndIsClearlyHe
     const double heard = Dbfs(alone.Rms(start, static_cast<std::size_t>(lengthMs) * Rate / 1000));
     EXPECT_GT(heard, -24.0) << "too quiet to be heard over the room";
 
-    const std::size_t loudest = alone.LoudestSecond(start);
+    const std::size_t lead = alone.LoudestSecond(start) - start;
     const std::vector<AudioFile> effects = LoudestEffects();
-    const Capture mixed = Render(effects, loudest - start);
+    const Capture mixed = Render(effects, lead);
     const std::size_t mixedStart = mixed.FirstSound();
     ASSERT_LT(mixedStart, mixed.Frames());
     EXPECT_EQ(mixed.FullScale(), 0u) << effects[0].name << " and " << effects[1].name << " over the loudest second at "
-                                     << (loudest - start) / Rate << " s clip; peak " << mixed.Peak();
-    // The effects did sound there: the second is louder than the song's alone.
-    EXPECT_GT(mixed.Rms(mixedStart + loudest - start, Rate / 2), alone.Rms(loudest, Rate / 2) * 1.1);
+                                     << lead / Rate << " s clip; peak " << mixed.Peak();
+    // The song is written alike both times: where the two captures part is where the
+    // effects came in, which must be the loudest second.
+    std::size_t parted = 0;
+    while (parted < lead + Rate && mixedStart + parted < mixed.Frames() && start + parted < alone.Frames() &&
+           mixed.samples[2 * (mixedStart + parted)] == alone.samples[2 * (start + parted)]) {
+        ++parted;
+    }
+    EXPECT_NEAR(static_cast<double>(parted), static_cast<double>(lead), Rate / 20.0)
+        << "the effects did not sound at the loudest second";
     RecordProperty("peak_alone", alone.Peak());
     RecordProperty("peak_mixed", mixed.Peak());
     RecordProperty("rms_dbfs_tenths", static_cast<int>(std::lround(heard * 10)));

@@ -865,6 +865,24 @@ TEST_F(GameFlowTest, SevenRecordsListSixAndTheNewPlayerReplacesTheChosenSlot) {
     EXPECT_EQ(SavedNames(tree + "player.dat"), expected);
 }
 
+// Beside each name, right-aligned at x 565, how far that player has climbed; the
+// names stay where they are.
+TEST_F(GameFlowTest, TheSlotListShowsEachPlayersFloorAndLevel) {
+    WritePlayers({Record("Ada", "level03-2.map"), Record("Bo", "level11-1.map"), Record("Cy", "BossBackup.map")});
+    OpenSaveSlots();
+    Step();
+    const auto rightmost = [](int y) {
+        int found = -1;
+        for (int x = 300; x < 600; ++x) found = Pixel(x, y) != Black ? x : found;  // inside the frame
+        return found;
+    };
+    // The fixture's pictures are 2 pixels wide: the last one ends a pixel before 565.
+    EXPECT_EQ(rightmost(140), 563) << "3-2";
+    EXPECT_EQ(rightmost(180), 563) << "11";
+    EXPECT_EQ(rightmost(220), -1) << "a file that is no tower level shows nothing";
+    for (int y : {140, 180, 220}) EXPECT_TRUE(RowHasColour(y, 115, 130, 0xFFFFFFFF)) << "the name at 115, " << y;
+}
+
 TEST_F(GameFlowTest, QLeavesTheListAndEscapeLeavesTheStoryWithThePlayerSaved) {
     WritePlayers({Record("Ada", "level03-2.map")});
     OpenSaveSlots();

@@ -21,6 +21,7 @@ void ResetHeadlessGame() {
     ResetMainLoop();
     Options = OptionsRecord{};
     GameMode = ModeStart;
+    LevelPath.clear();
     FullRedraw = false;
     InitGraphics();
 }

@@ -72,7 +72,8 @@ bool CompileTile(BuildContext& context, const std::filesystem::path& file, Defin
     for (const std::string& name : *frames) PutName(out, name);
 
     const std::string stem = file.stem().string();
-    table.tiles.push_back({stem, *id, *kind, *passable != 0, *pushable != 0, static_cast<int>(frames->size())});
+    table.tiles.push_back(
+        {stem, *id, *kind, *passable != 0, *pushable != 0, static_cast<int>(frames->size()), *smashable != 0});
     return context.WriteOutput("tiles/" + stem + ".til", out);
 }
 

@@ -24,6 +24,7 @@ struct TileKindInfo {
     bool passable = false;
     bool pushable = false;
     int frameCount = 0;
+    bool smashable = false;
 };
 
 struct MonsterKindInfo {

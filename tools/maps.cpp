@@ -219,10 +219,11 @@ bool ReadGrid(BuildContext& context, const std::filesystem::path& file, const Pa
     return ok;
 }
 
-// A wall is a blocking tile with no rule of its own, standing in layer 0: nothing
-// can stand on it, and a tile drawn over it would show on the wall's face.
+// A wall is a blocking tile with no rule of its own that no hammer breaks, standing
+// in layer 0: nothing can stand on it, and a tile drawn over it would show on the
+// wall's face.
 bool IsWall(const LegendEntry* e) {
-    if (e == nullptr || e->tile->passable || e->tile->pushable) return false;
+    if (e == nullptr || e->tile->passable || e->tile->pushable || e->tile->smashable) return false;
     const int kind = e->tile->kind;  // exit, door, chest, heart, button, water and grate have rules
     return kind < 0 || kind == 5 || kind > 7;
 }

@@ -49,20 +49,25 @@ int KeyCodeOfCharacter(char c) {
     }
 }
 
-// Walks the text as DrawKeyText places it: draw(picture, x) for each picture.
-// Returns the advance over the whole text.
+// Walks the text as DrawKeyText places it, or DrawLabel with digits: draw(picture,
+// x) for each picture. Returns the advance over the whole text.
 template <typename Draw>
-std::int32_t LayKeyText(std::string_view text, Draw draw) {
+std::int32_t LayKeyText(std::string_view text, bool digits, Draw draw) {
     std::int32_t advance = 0;
     for (char c : text) {
         if (c == ' ') {
             advance += KeyImages[KKeyCode].width;
             continue;
         }
-        const int code = KeyCodeOfCharacter(c);
-        if (code == 0) continue;
-        draw(KeyImages[code], advance);
-        advance += KeyImages[code].width + 1;
+        const Texture* picture = nullptr;
+        if (digits && c >= '0' && c <= '9') {
+            picture = &Images.digits[c - '0'];
+        } else if (const int code = KeyCodeOfCharacter(c); code != 0) {
+            picture = &KeyImages[code];
+        }
+        if (picture == nullptr) continue;
+        draw(*picture, advance);
+        advance += picture->width + 1;
     }
     return advance;
 }
@@ -177,14 +182,24 @@ void DrawNumber(std::int32_t value, std::int32_t x, std::int32_t y) {
 }
 
 void DrawKeyText(std::string_view text, std::int32_t x, std::int32_t y, float scale) {
-    LayKeyText(text, [&](const Texture& picture, std::int32_t advance) {
+    LayKeyText(text, false, [&](const Texture& picture, std::int32_t advance) {
         DrawSprite(picture, x + advance, y, scale);
     });
 }
 
 std::int32_t KeyTextCentreX(std::string_view text) {
-    const std::int32_t total = LayKeyText(text, [](const Texture&, std::int32_t) {});
+    const std::int32_t total = LayKeyText(text, false, [](const Texture&, std::int32_t) {});
     return (ScreenWidth - total) / 2;
+}
+
+std::int32_t DrawLabel(std::string_view text, std::int32_t x, std::int32_t y) {
+    return x + LayKeyText(text, true, [&](const Texture& picture, std::int32_t advance) {
+               DrawSprite(picture, x + advance, y, 1.0f);
+           });
+}
+
+std::int32_t LabelWidth(std::string_view text) {
+    return LayKeyText(text, true, [](const Texture&, std::int32_t) {});
 }
 
 void LoadBoxImages() {

@@ -51,6 +51,13 @@ void DrawKeyText(std::string_view text, std::int32_t x, std::int32_t y, float sc
 // The x that centres DrawKeyText's text at scale 1 on the screen; 320 for "".
 std::int32_t KeyTextCentreX(std::string_view text);
 
+// The key-label lettering with digits, for labels that carry numbers ("1-2",
+// "SDL2"): DrawKeyText's pictures at scale 1, and for a digit the picture DrawNumber
+// draws (the digit key's own). Returns the x after the last picture.
+std::int32_t DrawLabel(std::string_view text, std::int32_t x, std::int32_t y);
+// How far DrawLabel moves on over the text.
+std::int32_t LabelWidth(std::string_view text);
+
 // Load or release the four pictures of the page frame; loading again first
 // releases what is loaded.
 void LoadBoxImages();
