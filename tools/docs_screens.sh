@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # docs_screens.sh - renews the pictures of docs/ that the end-to-end test does not
 # reach: the save slots with three players' progress, the panel of level 1-2, the
-# options' song test, four pages of the credits, and the Dark Wizard's hall during
+# options' song test, two pages of the credits, and the Dark Wizard's hall during
 # his speech and once he is beaten. The real game runs in a window under Xvfb on a
 # copy of its tree; the hall's frames are zindle-sim's pictures of its solution.
 # Usage: tools/docs_screens.sh [BUILD_DIR]   (default: build; build it first)
@@ -48,14 +48,15 @@ tap Right
 sleep 0.5
 shot options
 
-# The credits from the title: page p is fully shown 2.4 s into its 4.8 s.
+# The credits from the title, the sound page and the libraries: page p is fully
+# shown 2.4 s into its 4.8 s.
 tap Escape
 sleep 1
 tap Down
 tap Down
 tap Return
 started=$(date +%s.%N)
-for page in 0 6 7 9; do
+for page in 6 9; do
   wait=$(awk -v s="$started" -v now="$(date +%s.%N)" -v p="$page" 'BEGIN { w = s + 4.8 * p + 2.4 - now; print (w > 0 ? w : 0) }')
   sleep "$wait"
   shot "credits-$page"
