@@ -326,13 +326,14 @@ TEST_P(GameMixTest, TheSongNeverClipsAloneOrUnderTheLoudestEffectsAndIsClearlyHe
     EXPECT_EQ(mixed.FullScale(), 0u) << effects[0].name << " and " << effects[1].name << " over the loudest second at "
                                      << lead / Rate << " s clip; peak " << mixed.Peak();
     // The song is written alike both times: where the two captures part is where the
-    // effects came in, which must be the loudest second.
+    // effects came in, which must be the loudest second (within a quarter of it, for
+    // a back end that is slow to start a song).
     std::size_t parted = 0;
     while (parted < lead + Rate && mixedStart + parted < mixed.Frames() && start + parted < alone.Frames() &&
            mixed.samples[2 * (mixedStart + parted)] == alone.samples[2 * (start + parted)]) {
         ++parted;
     }
-    EXPECT_NEAR(static_cast<double>(parted), static_cast<double>(lead), Rate / 20.0)
+    EXPECT_NEAR(static_cast<double>(parted), static_cast<double>(lead), Rate / 4.0)
         << "the effects did not sound at the loudest second";
     RecordProperty("peak_alone", alone.Peak());
     RecordProperty("peak_mixed", mixed.Peak());
