@@ -2,23 +2,32 @@
 // driver (44.1 kHz stereo 16-bit into a file): a generated MIDI song really sounds
 // and loops without a gap, two copies of an effect overlap, unknown names are silent,
 // damaged songs never reach the synthesiser, and a mixer thread that never comes
-// back does not keep the game from ending.
+// back does not keep the game from ending; and the game's own mix: no song clips,
+// alone or under its loudest effects, and the quietest is still clearly heard.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "midi_file.h"
 #include "platform/clock.h"
+#include "platform/midi_length.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "test_support.h"
 #include "wave_file.h"
+
+// Names the row in test messages.
+void PrintTo(const AudioFile& row, std::ostream* out) {
+    *out << row.name;
+}
 
 namespace {
 
@@ -37,10 +46,31 @@ struct Capture {
         }
         return std::sqrt(sum / static_cast<double>(count * 2));
     }
-    int Peak() const {
+    int Peak(std::size_t first = 0) const {
         int peak = 0;
-        for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+        for (std::size_t i = first * 2; i < samples.size(); ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        }
         return peak;
+    }
+    // Samples at full scale: where the mix was clipped.
+    std::size_t FullScale() const {
+        return static_cast<std::size_t>(std::count_if(samples.begin(), samples.end(), [](std::int16_t s) {
+            return s == 32767 || s == -32768;
+        }));
+    }
+    // The first frame of the loudest second from first on.
+    std::size_t LoudestSecond(std::size_t first) const {
+        std::size_t best = first;
+        double bestRms = -1;
+        for (std::size_t at = first; at + Rate <= Frames(); at += Rate / 100) {
+            const double rms = Rms(at, Rate);
+            if (rms > bestRms) {
+                bestRms = rms;
+                best = at;
+            }
+        }
+        return best;
     }
     // The first frame that is not silence, or Frames() if all is silent.
     std::size_t FirstSound() const {
@@ -54,11 +84,16 @@ struct Capture {
 class MixerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = MakeWorkDir(std::string("mixer_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir = MakeWorkDir("mixer_" + name);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         SoundOn = true;
     }
-    void TearDown() override { ReleaseAudio(); }
+    void TearDown() override {
+        ReleaseAudio();
+        unsetenv("SDL_DISKAUDIODELAY");
+    }
 
     // Opens the mixer writing its output into a fresh capture file.
     void OpenMixer() {
@@ -255,5 +290,126 @@ TEST_F(MixerTest, WithoutAnAudioDeviceTheGameRunsSilently) {
     PlaySong("themesong", true);
     EXPECT_FALSE(IsSongPlaying("themesong"));
 }
+
+// ---- The game's own mix ----
+
+const std::string GameDir = std::string(ZINDLE_GAME_DIR) + "/";
+
+double Dbfs(double rms) { return 20 * std::log10(std::max(rms, 1e-9) / 32768.0); }
+
+// A 16-bit mono effect of the game tree, as our builder writes it.
+std::vector<std::int16_t> EffectSamples(const std::string& file) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(GameDir + file);
+    std::vector<std::int16_t> samples;
+    for (std::size_t i = 44; i + 1 < bytes.size(); i += 2) {
+        samples.push_back(static_cast<std::int16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    }
+    return samples;
+}
+
+// The loudest 50 ms of an effect, as a mean square.
+double LoudestMoment(const std::vector<std::int16_t>& samples) {
+    const std::size_t window = Rate / 20;
+    double best = 0, sum = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window) sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        best = std::max(best, sum / static_cast<double>(window));
+    }
+    return best;
+}
+
+std::vector<AudioFile> Rows(bool songs) {
+    std::vector<AudioFile> rows;
+    for (const AudioFile& row : AudioTable) {
+        if (IsSongPath(row.file) == songs) rows.push_back(row);
+    }
+    return rows;
+}
+
+// The two effects that are loudest at their loudest moment.
+std::vector<AudioFile> LoudestEffects() {
+    std::vector<std::pair<double, AudioFile>> loudness;
+    for (const AudioFile& row : Rows(false)) loudness.emplace_back(LoudestMoment(EffectSamples(row.file)), row);
+    std::sort(loudness.begin(), loudness.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    return {loudness[0].second, loudness[1].second};
+}
+
+// The effects are placed by silence ahead of them: started together with the song,
+// they land on the sample the silence reaches. The song alone is written as fast as
+// the mixer can fill the disk driver; with the effects the driver rests 2 ms after
+// each 23 ms it writes, so that the three starts fall into one of its calls.
+class GameMixTest : public MixerTest, public ::testing::WithParamInterface<AudioFile> {
+protected:
+    // The song played once from its start, with the given effects started together
+    // with it, each behind lead frames of silence: up to the song's end when it plays
+    // alone, to half a second after the last effect otherwise.
+    Capture Render(const std::vector<AudioFile>& effects, std::size_t lead) {
+        setenv("SDL_DISKAUDIODELAY", effects.empty() ? "0" : "2", 1);
+        OpenMixer();
+        EXPECT_TRUE(LoadAudio(GetParam().name, GameDir + GetParam().file));
+        std::size_t longest = 0;
+        for (const AudioFile& effect : effects) {
+            std::vector<std::int16_t> samples(lead, 0);
+            const std::vector<std::int16_t> own = EffectSamples(effect.file);
+            samples.insert(samples.end(), own.begin(), own.end());
+            longest = std::max(longest, samples.size());
+            const std::string path = dir + effect.name + ".wav";
+            WriteBytes(path, EncodeWave(samples, Rate, 1));
+            EXPECT_TRUE(LoadAudio(effect.name, path));
+        }
+        const std::uintmax_t before = std::filesystem::file_size(capturePath);
+        PlaySong(GetParam().name, false);
+        for (const AudioFile& effect : effects) PlaySound(effect.name);
+        // A bound against a mixer that hangs.
+        Stopwatch waited;
+        waited.Start();
+        auto done = [&] {
+            if (effects.empty()) return !IsSongPlaying(GetParam().name);
+            return std::filesystem::file_size(capturePath) >= before + 4 * (longest + Rate / 2);
+        };
+        while (!done() && waited.ElapsedMs() < 120000) SleepMs(5);
+        return Close();
+    }
+};
+
+TEST_P(GameMixTest, TheSongNeverClipsAloneOrUnderTheLoudestEffectsAndIsClearlyHeard) {
+    std::uint32_t lengthMs = 0;
+    ASSERT_TRUE(MidiLengthMs(ReadBytes(GameDir + GetParam().file), lengthMs));
+    const Capture alone = Render({}, 0);
+    const std::size_t start = alone.FirstSound();
+    ASSERT_LT(start, alone.Frames()) << "the song was silent";
+    EXPECT_EQ(alone.FullScale(), 0u) << "the song clips on its own; peak " << alone.Peak();
+    const double heard = Dbfs(alone.Rms(start, static_cast<std::size_t>(lengthMs) * Rate / 1000));
+    EXPECT_GT(heard, -24.0) << "too quiet to be heard over the room";
+
+    const std::size_t lead = alone.LoudestSecond(start) - start;
+    const std::vector<AudioFile> effects = LoudestEffects();
+    const Capture mixed = Render(effects, lead);
+    const std::size_t mixedStart = mixed.FirstSound();
+    ASSERT_LT(mixedStart, mixed.Frames());
+    EXPECT_EQ(mixed.FullScale(), 0u) << effects[0].name << " and " << effects[1].name << " over the loudest second at "
+                                     << lead / Rate << " s clip; peak " << mixed.Peak();
+    // The song is written alike both times: where the two captures part is where the
+    // effects came in, which must be the loudest second (within a quarter of it, for
+    // a back end that is slow to start a song).
+    std::size_t parted = 0;
+    while (parted < lead + Rate && mixedStart + parted < mixed.Frames() && start + parted < alone.Frames() &&
+           mixed.samples[2 * (mixedStart + parted)] == alone.samples[2 * (start + parted)]) {
+        ++parted;
+    }
+    EXPECT_NEAR(static_cast<double>(parted), static_cast<double>(lead), Rate / 4.0)
+        << "the effects did not sound at the loudest second";
+    RecordProperty("peak_alone", alone.Peak());
+    RecordProperty("peak_mixed", mixed.Peak());
+    RecordProperty("rms_dbfs_tenths", static_cast<int>(std::lround(heard * 10)));
+}
+
+INSTANTIATE_TEST_SUITE_P(GameTree, GameMixTest, ::testing::ValuesIn(Rows(true)),
+                         [](const ::testing::TestParamInfo<AudioFile>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

@@ -132,6 +132,9 @@ TEST_F(BuilderTest, BrokenSourcesNameTheirFileAndLine) {
          "needs an axis"},
         {"a monster in a tile layer", Level("s = monster still dir=up\n", Rows("#,s,,,,,,,,,#")), 13,
          "is a monster in a tile layer"},
+        {"a tile standing on a wall",
+         Level("r = rock\n", Rows("#,,,,,,,,,,,#")) + "[layer 2]\n" + EmptyMonsters("....r.......r"), 28,
+         "cell (12, 2) of layer 2: rock stands on the wall tile wall"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -639,6 +639,49 @@ TEST_F(GameFlowTest, WinningTheTopLevelRollsTheCreditsToTheirEnd) {
     }
 }
 
+// A song played once (the song test's, the victory's) may outlast the screen that
+// started it; once it has ended, the title and the credits bring the theme back.
+TEST_F(GameFlowTest, TheTitleAndTheCreditsAreNeverLeftSilent) {
+    // The song test's song (1 s here) still playing, or over, when the title returns.
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over ? "song over" : "song playing");
+        GameMode = ModeStart;
+        Step();
+        Tap(DownKey);
+        Tap(EnterKey);
+        ASSERT_EQ(GameMode, ModeOptions);
+        for (int i = 0; i < 5; ++i) Tap(DownKey);
+        Tap(205);  // Right: song 1, "stagemusic"
+        ClearAudioRecords();
+        Tap(EnterKey);
+        ASSERT_EQ(SongsPlayed(), std::vector<std::string>{"stagemusic"});
+        if (over) Steps(100);
+        Tap(EscapeKey);
+        ASSERT_EQ(GameMode, ModeTitle);
+        EXPECT_EQ(IsSongPlaying("stagemusic"), !over);
+        EXPECT_EQ(Count(SongsPlayed(), "themesong"), over ? 1 : 0);
+        EXPECT_EQ(IsSongPlaying("themesong"), over);
+        ReleaseScreenImages();
+    }
+
+    // The credits after the last victory: the victory song plays out, then the theme
+    // carries the rest of the roll and the title after it.
+    PlaySong("victory", false);
+    ClearAudioRecords();
+    LevelPath = tree + "maps/level11-1.map";
+    GameMode = ModeLevelWon;
+    Step();
+    ASSERT_EQ(GameMode, ModeCredits);
+    Steps(10);
+    EXPECT_TRUE(IsSongPlaying("victory"));
+    EXPECT_TRUE(SongsPlayed().empty()) << "the victory song is not cut short";
+    Steps(100);
+    EXPECT_TRUE(IsSongPlaying("themesong"));
+    ASSERT_GE(StepUntilMode(ModeTitle, 5000), 0);
+    EXPECT_TRUE(IsSongPlaying("themesong"));
+    EXPECT_EQ(SongsPlayed(), std::vector<std::string>{"themesong"});
+}
+
 TEST_F(GameFlowTest, AnOrdinaryWonLevelGoesToTheNextFloorIntroduction) {
     PlayFrom("level04-1.map");
     Win();
@@ -820,6 +863,24 @@ TEST_F(GameFlowTest, SevenRecordsListSixAndTheNewPlayerReplacesTheChosenSlot) {
     for (const std::string& name : names) expected.push_back(name + "@level03-2.map");
     expected[2] = "THREE@level01-1.map";
     EXPECT_EQ(SavedNames(tree + "player.dat"), expected);
+}
+
+// Beside each name, right-aligned at x 565, how far that player has climbed; the
+// names stay where they are.
+TEST_F(GameFlowTest, TheSlotListShowsEachPlayersFloorAndLevel) {
+    WritePlayers({Record("Ada", "level03-2.map"), Record("Bo", "level11-1.map"), Record("Cy", "BossBackup.map")});
+    OpenSaveSlots();
+    Step();
+    const auto rightmost = [](int y) {
+        int found = -1;
+        for (int x = 300; x < 600; ++x) found = Pixel(x, y) != Black ? x : found;  // inside the frame
+        return found;
+    };
+    // The fixture's pictures are 2 pixels wide: the last one ends a pixel before 565.
+    EXPECT_EQ(rightmost(140), 563) << "3-2";
+    EXPECT_EQ(rightmost(180), 563) << "11";
+    EXPECT_EQ(rightmost(220), -1) << "a file that is no tower level shows nothing";
+    for (int y : {140, 180, 220}) EXPECT_TRUE(RowHasColour(y, 115, 130, 0xFFFFFFFF)) << "the name at 115, " << y;
 }
 
 TEST_F(GameFlowTest, QLeavesTheListAndEscapeLeavesTheStoryWithThePlayerSaved) {

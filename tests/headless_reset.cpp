@@ -24,6 +24,7 @@ void ResetHeadlessGame() {
     ForgetUnsavedOptions();
     ForgetUnsavedPlayers();
     GameMode = ModeStart;
+    LevelPath.clear();
     FullRedraw = false;
     InitGraphics();
 }

@@ -353,6 +353,36 @@ TEST_F(OptionsMenuTest, SongAndSoundTestsPlayTheirListEntryOnEnter) {
     EXPECT_TRUE(SongsPlayed().empty());
 }
 
+// Beside each test's two digits, from x 310, the name of the entry they number.
+TEST_F(OptionsMenuTest, TheSongAndSoundTestsNameTheirEntryBesideItsNumber) {
+    ParkBubbles();
+    // The fixture's lettering pictures are 2 pixels wide but the A key's 12: a letter
+    // or digit moves on by its width and 1, a space by 2; the name ends a pixel
+    // before its advance.
+    auto nameEnd = [](const std::string& name) {
+        int advance = 0;
+        for (char c : name) advance += c == ' ' ? 2 : c == 'a' ? 13 : 3;
+        return 310 + advance - 2;
+    };
+    auto rightmost = [](int y) {
+        int found = -1;
+        for (int x = 300; x < ScreenWidth; ++x) found = Pixel(x, y) != 0xFF000000u ? x : found;
+        return found;
+    };
+    const struct {
+        int item, number, y;
+        const char* name;
+    } cases[] = {{5, 0, 285, "theme"}, {5, 1, 285, "stage 1"}, {5, 7, 285, "victory"},
+                 {6, 0, 330, "got heart"}, {6, 20, 330, "uh-oh"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        while (OptionsChoice < c.item) Frame(Down);
+        int& number = c.item == 5 ? SongTestNumber : SoundTestNumber;
+        while (number < c.number) Frame(Right);
+        EXPECT_EQ(rightmost(c.y), nameEnd(c.name));
+    }
+}
+
 TEST_F(OptionsMenuTest, EscapeOrQLeavesWithoutKeepingAnything) {
     const auto defaults = EncodeOptions(OptionsRecord{});
     const std::vector<std::uint8_t> file(defaults.begin(), defaults.end());

@@ -396,6 +396,12 @@ TEST_F(BossTest, ThreeHeldButtonsDefeatTheWizardAndTheHeroIsWalkedOut) {
     ASSERT_TRUE(RunUntil([] { return BossPhase == 3; }, 10));
     Frame();
     EXPECT_EQ(Level.phase, ChestTaken);
+    // While he stands beaten, the hall shows round him as it does once he has sunk.
+    const int x = Level.originX + 192, y = Level.originY + 224;
+    ASSERT_TRUE(RunUntil([] { return Play.bossTimer == 10; }, 20));
+    const std::uint32_t beaten = BackBuffer()[y * ScreenWidth + x];
+    ASSERT_TRUE(RunUntil([] { return Play.bossTimer == 140; }, 200));
+    EXPECT_EQ(beaten, BackBuffer()[y * ScreenWidth + x]);
     EXPECT_EQ(Monsters.size(), 5u);  // the Wizard is gone
     const auto& sounds = SoundsPlayed();
     EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Haha"), sounds.end());

@@ -112,8 +112,13 @@ TEST(Synth, TheMixIsCentredFadedAndNormalised) {
         peak = std::max(peak, std::abs(static_cast<int>(v)));
         sum += v;
     }
-    EXPECT_EQ(peak, static_cast<int>(std::lround(0.97 * 32767)));
+    EXPECT_EQ(peak, static_cast<int>(std::lround(EffectPeak * 32767)));
     EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 2.0);
+    // A level lowers the peak by its decibels, and nothing else.
+    plan.level = -6;
+    const std::vector<std::int16_t> lower = RenderSound(plan);
+    ASSERT_EQ(lower.size(), s.size());
+    for (std::size_t i = 0; i < s.size(); i += 97) EXPECT_NEAR(lower[i], s[i] * 0.501187, 1.0) << i;
     EXPECT_EQ(s.front(), 0);
     EXPECT_EQ(s.back(), 0);
     for (std::size_t i = 0; i < 11;
@@ -310,6 +315,8 @@ const BrokenSource BrokenSongs[] = {
      "track 't' is given twice"},
     {"no track", "file = a.mid\ntempo = 120\nmeter = 4/4\nbars = 1\nphrase p\nC4:1\n", 1,
      "at least one track"},
+    {"a level above 0", "file = a.mid\ntempo = 120\nmeter = 4/4\nbars = 1\nlevel = 3\ntrack t\nchannel = 0\nC4:1\n",
+     5, "'level' must be a whole number from -40 to 0"},
 };
 
 TEST_F(StageTest, ABrokenSongFailsWithItsFileAndLine) {
@@ -378,6 +385,29 @@ TEST(Score, NotesFollowTheNoteList) {
     EXPECT_EQ(drums.notes[3].key, 38);
     EXPECT_EQ(drums.notes[3].startTick, 2880u);
     EXPECT_EQ(drums.notes[3].lengthTicks, 1296u) << "snare:4*3 is three beats long";
+}
+
+// A song's level lowers it as a whole: every track's volume is scaled by
+// 10^(level / 40), the synthesiser's curve, and a silent track stays silent.
+TEST(Score, TheLevelScalesEveryTracksVolume) {
+    const std::string dir = MakeWorkDir("score_level");
+    const struct {
+        const char* level;
+        int volumes[3];
+    } cases[] = {{"", {100, 10, 0}}, {"level = -12\n", {50, 5, 0}}, {"level = -40\n", {10, 1, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::string text = std::string("file = t.mid\ntempo = 120\nmeter = 4/4\nbars = 1\n") + c.level;
+        for (int volume : {100, 10, 0}) {
+            text += "track v" + std::to_string(volume) + "\nchannel = 0\nvolume = " + std::to_string(volume) + "\nC4:1\n";
+        }
+        WriteBytes(dir + "t.song", std::vector<std::uint8_t>(text.begin(), text.end()));
+        BuildContext context;
+        Score score;
+        ASSERT_TRUE(ReadScore(context, dir + "t.song", score));
+        ASSERT_EQ(score.song.tracks.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(score.song.tracks[i].volume, c.volumes[i]) << i;
+    }
 }
 
 // The real sources, built twice into fresh trees: same files, same bytes.

@@ -71,7 +71,7 @@ std::vector<AudioFile> Rows(bool songs) {
 
 class EffectTest : public ::testing::TestWithParam<AudioFile> {};
 
-TEST_P(EffectTest, IsAShortPeakNormalisedFadedCentredWave) {
+TEST_P(EffectTest, IsAShortFadedCentredWaveWithHeadroom) {
     const std::vector<std::uint8_t> bytes = ReadBytes(GameDir + GetParam().file);
     Wave wave;
     ASSERT_TRUE(ReadWave(bytes, wave)) << GetParam().file << " is not a 16-bit PCM WAV file";
@@ -86,8 +86,9 @@ TEST_P(EffectTest, IsAShortPeakNormalisedFadedCentredWave) {
         peak = std::max(peak, std::abs(s));
         sum += s;
     }
-    EXPECT_GT(peak, 0.9) << "normalised near full scale";
-    EXPECT_LT(peak, 1.0) << "without clipping";
+    // The songs under an effect peak below 0.5: an effect leaves them that room.
+    EXPECT_LE(peak, 0.46) << "leaves room for the song under it";
+    EXPECT_GT(peak, 0.2) << "clearly heard";
     EXPECT_LT(std::abs(sum / static_cast<double>(wave.samples.size())), 0.001)
         << "no offset from zero";
 

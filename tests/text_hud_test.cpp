@@ -262,6 +262,53 @@ TEST_F(TextTest, DrawTextRevealsAndAdvancesByTheGlyphRules) {
     }
 }
 
+// A line revealed over a picture, call after call, as the Wizard's speech draws it:
+// the backing darkens the picture once behind each revealed glyph and its margin.
+TEST_F(TextTest, ABackedLineDarkensThePictureOnceBehindEachRevealedGlyph) {
+    constexpr int x0 = 40, y0 = 100, Margin = 3;
+    const std::uint32_t picture = Grey(200);
+    for (int y = y0 - 10; y < y0 + 20; ++y) {
+        for (int x = 0; x < ScreenWidth; ++x) SetPixel(x, y, picture);
+    }
+    const std::string text = "ab c";
+    const int ab = W('a') + 1 + W('b') + 1;
+    std::uint32_t backing = 0;
+    for (int elapsed = 0; elapsed <= 6; ++elapsed) {
+        SCOPED_TRACE(elapsed);
+        DrawTextOnBacking(text, x0, y0, 3, elapsed);
+        if (elapsed < 3) {
+            EXPECT_EQ(Pixel(x0, y0 - 1), picture) << "nothing is revealed yet";
+            continue;
+        }
+        if (backing == 0) backing = Pixel(x0, y0 - 1);
+        EXPECT_LT(backing & 0xFF, picture & 0xFF);
+        EXPECT_NE(backing, Black) << "translucent";
+        // The revealed glyphs' pieces, one layer deep however often the line is drawn.
+        for (int x = x0 - Margin; x < x0 + (elapsed == 6 ? ab : W('a') + 1); ++x) {
+            EXPECT_EQ(Pixel(x, y0 - Margin), backing) << x;
+            EXPECT_EQ(Pixel(x, y0 + GlyphHeight + Margin - 1), backing) << x;
+        }
+        EXPECT_EQ(Pixel(x0 - Margin - 1, y0), picture);
+        EXPECT_EQ(Pixel(x0, y0 - Margin - 1), picture);
+        EXPECT_EQ(Pixel(x0 + ab, y0 - 1), picture) << "the space is not revealed yet";
+    }
+    auto glyphGrey = [](char c) {
+        for (const Glyph& g : Font()) {
+            if (g.c == c) return Grey(g.grey);
+        }
+        return Black;
+    };
+    EXPECT_EQ(Pixel(x0, y0), glyphGrey('a')) << "the glyphs lie on their backing";
+    EXPECT_EQ(Pixel(x0 + W('a') + 1, y0), glyphGrey('b'));
+
+    // The whole line at once: the end gets its margin too.
+    ClearScreen();
+    DrawTextOnBacking(text, x0, y0, SHOW_ALL, 0);
+    const int end = x0 + ab + W('K') + W('c') + 1;
+    EXPECT_EQ(Pixel(end - 1, y0 - 1), Pixel(end + Margin - 1, y0 - 1));
+    EXPECT_EQ(ReadRow(Font(), x0, y0), "abc");
+}
+
 TEST_F(TextTest, SpaceWidthIsTheCapitalK) { EXPECT_EQ(SpaceWidth, W('K')); }
 
 TEST_F(TextTest, TextTakesTheTint) {
@@ -339,6 +386,26 @@ TEST_F(TextTest, DrawKeyTextScalesPicturesButAdvancesUnscaled) {
     EXPECT_EQ(Pixel(136, 207), KeyB.colour);
     EXPECT_EQ(Pixel(137, 200), Black);
     EXPECT_EQ(Pixel(100, 208), Black);
+}
+
+// Labels with numbers: digits from the counts' pictures, the rest as DrawKeyText.
+TEST_F(TextTest, DrawLabelLettersDigitsWithTheCountsPictures) {
+    const int x0 = 100, y0 = 200;
+    const int one = DigitWidth('1') + 1, hyphen = KeyHyphen.width + 1, two = DigitWidth('2') + 1;
+    EXPECT_EQ(DrawLabel("a1-2 b!", x0, y0), x0 + KeyA.width + 1 + one + hyphen + two + KeyK.width + KeyB.width + 1);
+    EXPECT_EQ(LabelWidth("a1-2 b!"), KeyA.width + 1 + one + hyphen + two + KeyK.width + KeyB.width + 1);
+    int x = x0;
+    EXPECT_EQ(Pixel(x, y0), KeyA.colour);
+    x += KeyA.width + 1;
+    EXPECT_EQ(Pixel(x, y0), Grey(Digits()[1].grey));
+    x += one;
+    EXPECT_EQ(Pixel(x, y0), KeyHyphen.colour);
+    x += hyphen;
+    EXPECT_EQ(Pixel(x, y0), Grey(Digits()[2].grey));
+    x += two + KeyK.width;
+    EXPECT_EQ(Pixel(x - 1, y0), Black) << "the space";
+    EXPECT_EQ(Pixel(x, y0), KeyB.colour);
+    EXPECT_EQ(LabelWidth(""), 0);
 }
 
 using PageFrameTest = LetteringTest;
@@ -610,6 +677,57 @@ TEST_F(HudTest, SlotBlinksWhileOneHeartIsMissing) {
             DrawHud(false);
             ASSERT_EQ(Pixel(s.x + 5, 175), s.picture) << LevelFrame;
         }
+    }
+}
+
+TEST(LevelLabel, NamesTheFloorAndLevelOfATowerLevelAndTheBossFloorAlone) {
+    const struct {
+        const char* path;
+        const char* label;
+    } cases[] = {
+        {"/games/zindle/maps/level01-2.map", "1-2"}, {"level10-5.map", "10-5"}, {"level5-1.map", "5-1"},
+        {"/zindle-11-1/maps/level03-4.map", "3-4"},  {"level11-1.map", "11"},   {"lesson1.map", ""},
+        {"BossBackup.map", ""},                      {"level01-.map", ""},      {"level-1.map", ""},
+        {"level01-2.mapx", ""},                      {"levelab-1.map", ""},     {"level001-1.map", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LevelLabel(c.path), c.label) << c.path;
+}
+
+// Under the clock, outside the tutorial: the floor and level centred on x 565 in the
+// counts' digits; "Floor" in the key lettering above them.
+TEST_F(HudTest, TheFullDrawShowsTheFloorAndLevelBelowTheClock) {
+    const int one = DigitWidth('1') + 1, hyphen = KeyHyphen.width + 1, two = DigitWidth('2') + 1;
+    const struct {
+        const char* level;
+        std::int32_t mode;
+        int left;  // where the label starts; 0 for none
+        std::uint32_t first;
+    } cases[] = {
+        {"level01-2.map", ModePlay, 565 - (one + hyphen + two) / 2, Grey(Digits()[1].grey)},
+        {"level11-1.map", ModePlay, 565 - 2 * one / 2, Grey(Digits()[1].grey)},
+        {"level01-2.map", ModeTutorial, 0, Black},
+        {"lesson2.map", ModePlay, 0, Black},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        ClearScreen();
+        LevelPath = std::string("/zindle/maps/") + c.level;
+        GameMode = c.mode;
+        DrawHud(true);
+        bool drawn = false;
+        for (int y = 300; y < 360; ++y) {
+            for (int x = 480; x < 640; ++x) drawn = drawn || Pixel(x, y) != Black;
+        }
+        EXPECT_EQ(drawn, c.left != 0);
+        if (c.left == 0) continue;
+        EXPECT_EQ(Pixel(c.left - 1, 332), Black);
+        EXPECT_EQ(Pixel(c.left, 332), c.first);
+        if (std::string(c.level) == "level01-2.map") {
+            EXPECT_EQ(Pixel(c.left + one, 332), KeyHyphen.colour);
+            EXPECT_EQ(Pixel(c.left + one + hyphen, 332), Grey(Digits()[2].grey));
+        }
+        EXPECT_EQ(Clock(), "0:00");
+        EXPECT_EQ(Tint, White);
     }
 }
 

@@ -90,11 +90,12 @@ bool CompileTile(BuildContext& context, const std::filesystem::path& file, Defin
     const std::string stem = file.stem().string();
     const int frameCount = static_cast<int>(frames->size());
     table.tiles.push_back({stem, *id, *kind, *passable != 0, *pushable != 0, frameCount, *frames,
-                           shaded ? *shadedId : 0});
+                           shaded ? *shadedId : 0, *smashable != 0});
     bool ok = context.WriteOutput("tiles/" + stem + ".til", encode(*id, *frames));
     if (shaded) {
         table.tiles.push_back(
-            {stem + "-shaded", *shadedId, *kind, *passable != 0, *pushable != 0, frameCount, *shadedFrames, 0});
+            {stem + "-shaded", *shadedId, *kind, *passable != 0, *pushable != 0, frameCount, *shadedFrames, 0,
+             *smashable != 0});
         ok = context.WriteOutput("tiles/" + stem + "-shaded.til", encode(*shadedId, *shadedFrames)) && ok;
     }
     return ok;

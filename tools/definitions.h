@@ -29,6 +29,7 @@ struct TileKindInfo {
     int frameCount = 0;
     std::vector<std::string> frames;  // image names in tiles/
     std::int32_t shadedId = 0;        // the id of its shaded twin; 0 for none
+    bool smashable = false;
 };
 
 struct MonsterKindInfo {

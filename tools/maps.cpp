@@ -220,6 +220,34 @@ bool ReadGrid(BuildContext& context, const std::filesystem::path& file, const Pa
     return ok;
 }
 
+// A wall is a blocking tile with no rule of its own that no hammer breaks, standing
+// in layer 0: nothing can stand on it, and a tile drawn over it would show on the
+// wall's face.
+bool IsWall(const LegendEntry* e) {
+    if (e == nullptr || e->tile->passable || e->tile->pushable || e->tile->smashable) return false;
+    const int kind = e->tile->kind;  // exit, door, chest, heart, button, water and grate have rules
+    return kind < 0 || kind == 5 || kind > 7;
+}
+
+// Refuses a tile of layer 1 or 2 over a wall cell, naming the row of its layer.
+void RejectTilesOnWalls(BuildContext& context, const std::filesystem::path& file, const Parsed& parsed,
+                        const Cells (&layers)[3]) {
+    for (int layer = 1; layer < 3; ++layer) {
+        const auto grid = parsed.grids.find("layer " + std::to_string(layer));
+        if (grid == parsed.grids.end()) continue;
+        for (int row = 0; row < Rows; ++row) {
+            for (int column = 0; column < Columns; ++column) {
+                const LegendEntry* e = layers[layer][column][row];
+                if (e == nullptr || !IsWall(layers[0][column][row])) continue;
+                context.Error(file, grid->second.lines[static_cast<std::size_t>(row)].first,
+                              "cell (" + std::to_string(column) + ", " + std::to_string(row) + ") of layer " +
+                                  std::to_string(layer) + ": " + e->tile->name + " stands on the wall tile " +
+                                  layers[0][column][row]->tile->name + "; nothing can stand on a wall");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool CompileLevelSource(BuildContext& context, const std::filesystem::path& file, const DefinitionTable& table,
@@ -266,6 +294,7 @@ bool CompileLevelSource(BuildContext& context, const std::filesystem::path& file
     }
     grids = ReadGrid(context, file, parsed, "monsters", true, monsters) && grids;
     if (!grids || context.errors != before) return false;
+    RejectTilesOnWalls(context, file, parsed, layers);
 
     // Anything walkable at the top wins the level at once: only a door may stand there.
     for (int row = 0; row < 2; ++row) {

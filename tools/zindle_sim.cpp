@@ -24,6 +24,7 @@
 #include "play/play_frame.h"
 #include "rec_file.h"
 #include "screens/hud.h"
+#include "screens/text.h"
 #include "shell/demo_playback.h"
 #include "shell/game_modes.h"
 #include "shell/options.h"
@@ -240,6 +241,9 @@ int main(int argc, char** argv) {
         ShutDown();
         return 1;
     }
+    // In the game the save slots or the tutorial have loaded the letter font before
+    // any level is played: the clock, the level's name and the Wizard's words use it.
+    LoadFont();
     ClearHeadlessRecords();
 
     const bool replaying = !rec.empty();

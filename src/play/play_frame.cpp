@@ -234,7 +234,7 @@ void Speech() {
                                      {240, 319, "Now prepare to die", 70, 140}};
     if (s <= 400) {
         for (const Line& line : lines) {
-            if (s >= line.from && s <= line.to) DrawText(line.text, line.x, line.y, 3, s - line.from);
+            if (s >= line.from && s <= line.to) DrawTextOnBacking(line.text, line.x, line.y, 3, s - line.from);
         }
         Play.bossTimer = 219;
         return;
@@ -420,7 +420,7 @@ bool Encounter() {
             if (t >= 0 && t <= 133) {
                 const Texture* image = WizardImage(false);
                 if (t <= 29) {
-                    for (std::int32_t dx : {170, 192, 214}) DrawSprite(Images.black, Level.originX + dx, Level.originY + 224, 1.0f);
+                    // He stands on the hall as this frame's repaint of his area left it.
                     if (image != nullptr) DrawSprite(*image, Level.originX + WizardX, Level.originY + WizardY, 1.0f);
                 } else if (image != nullptr) {
                     const std::int32_t sunk = t - 29;

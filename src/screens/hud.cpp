@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/level_catalogue.h"
 #include "platform/graphics.h"
 #include "play/level.h"
 #include "screens/text.h"
@@ -24,6 +25,11 @@ constexpr std::int32_t BridgeX = 520;
 constexpr std::int32_t SlotY = 170;
 
 constexpr std::int32_t NumbersDrawn = 3;
+
+constexpr std::int32_t BossFloor = 11;
+// The floor label sits in the panel's free space under the clock, centred on the
+// clock's label.
+constexpr std::int32_t LevelLabelCentreX = 565, LevelLabelY = 305, LevelValueY = 332;
 
 // The values drawn last; they outlive levels, and -1 means never drawn.
 std::int32_t lastShots = -1;
@@ -67,7 +73,39 @@ void Blink(const Texture& picture, std::int32_t x) {
     Draw(Images.square, x, SlotY);
 }
 
+// "Floor" over the floor and level, in the key lettering: the word in the gold of
+// the panel's labels, the numbers white like the counts.
+void DrawLevelLabel() {
+    const std::string label = LevelLabel(LevelPath);
+    if (label.empty() || GameMode == ModeTutorial) return;
+    SetTintColour(255, 214, 110);
+    DrawKeyText("Floor", LevelLabelCentreX - LabelWidth("Floor") / 2, LevelLabelY, 1.0f);
+    RestoreTint();
+    DrawLabel(label, LevelLabelCentreX - LabelWidth(label) / 2, LevelValueY);
+}
+
 }  // namespace
+
+std::string LevelLabel(const std::string& path) {
+    const std::string name = FileNameOf(path);
+    const auto digitsFrom = [&](std::size_t at) {
+        std::size_t end = at;
+        while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+        return end;
+    };
+    constexpr std::string_view prefix = "level", suffix = ".map";
+    if (!name.starts_with(prefix) || !name.ends_with(suffix)) return "";
+    const std::size_t floorEnd = digitsFrom(prefix.size());
+    if (floorEnd == prefix.size() || floorEnd - prefix.size() > 2 || floorEnd >= name.size() || name[floorEnd] != '-') {
+        return "";
+    }
+    const std::size_t levelEnd = digitsFrom(floorEnd + 1);
+    if (levelEnd == floorEnd + 1 || levelEnd - floorEnd > 3 || levelEnd + suffix.size() != name.size()) return "";
+    const std::int32_t floor = std::stoi(name.substr(prefix.size(), floorEnd - prefix.size()));
+    const std::int32_t level = std::stoi(name.substr(floorEnd + 1, levelEnd - floorEnd - 1));
+    if (floor == BossFloor) return std::to_string(floor);
+    return std::to_string(floor) + "-" + std::to_string(level);
+}
 
 void DrawHud(bool full) {
     bool changed = false;
@@ -87,6 +125,7 @@ void DrawHud(bool full) {
             Draw(Images.time, 535, 220);
             DrawClock("0:00");
         }
+        DrawLevelLabel();
         HudTimer.Start();
         HudSeconds = 0;
         changed = true;

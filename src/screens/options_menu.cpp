@@ -3,6 +3,7 @@
 #include "screens/options_menu.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -52,6 +53,18 @@ const std::array<const char*, 21> SoundTestList = {"GotHeart",
                                                    "UhOh"};
 
 namespace {
+
+// What the song and sound tests call each entry of their lists, beside its number.
+constexpr auto SongTestNames = std::to_array<const char*>(
+    {"theme", "stage 1", "stage 2", "level won", "continue", "between floors", "boss", "victory"});
+constexpr auto SoundTestNames = std::to_array<const char*>(
+    {"got heart",   "got shot",     "shooting ice", "monster flying", "treasure chest", "open door",
+     "player dies", "fireball",     "push on water", "button down",   "button up",      "stare of doom",
+     "power-up",    "menu select",  "menu confirm", "build bridge",   "smash rock",     "ahhh",
+     "haha",        "ohh",          "uh-oh"});
+static_assert(SongTestNames.size() == std::tuple_size_v<decltype(SongTestList)>);
+static_assert(SoundTestNames.size() == std::tuple_size_v<decltype(SoundTestList)>);
+constexpr std::int32_t TestNameOffset = 60;  // from the counter's x, past its two digits
 
 constexpr std::int32_t EscapeKey = 1, QKey = 16, EnterKey = 28;
 constexpr std::int32_t UpKey = 200, LeftKey = 203, RightKey = 205, DownKey = 208;
@@ -215,6 +228,13 @@ void DrawTwoDigits(std::int32_t value, std::int32_t x, std::int32_t y) {
     }
 }
 
+// The entry's name beside its counter, lit with its item.
+void DrawTestName(const char* name, std::int32_t x, std::int32_t y, std::int32_t item) {
+    Shade(OptionsChoice == item);
+    DrawLabel(name, x + TestNameOffset, y);
+    SetTintColour(255, 255, 255);
+}
+
 std::int32_t Clamp(std::int64_t value, std::int32_t low, std::int32_t high) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, low, high));
 }
@@ -261,12 +281,14 @@ void MenuValues(std::int32_t key, std::int32_t t) {
                                static_cast<std::int32_t>(SongTestList.size()) - 1);
     }
     DrawTwoDigits(SongTestNumber, 250 + odd, 285);
+    DrawTestName(SongTestNames[static_cast<std::size_t>(SongTestNumber)], 250 + odd, 285, SongTestItem);
 
     if (OptionsChoice == SoundTestItem && step != 0) {
         SoundTestNumber = Clamp(std::int64_t{SoundTestNumber} + step, 0,
                                 static_cast<std::int32_t>(SoundTestList.size()) - 1);
     }
     DrawTwoDigits(SoundTestNumber, 250 + even, 330);
+    DrawTestName(SoundTestNames[static_cast<std::size_t>(SoundTestNumber)], 250 + even, 330, SoundTestItem);
 }
 
 void MoveHighlight(std::int32_t key, std::int32_t last) {

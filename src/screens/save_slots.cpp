@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
+#include "screens/hud.h"
 #include "screens/story.h"
 #include "screens/text.h"
 #include "shell/game_modes.h"
@@ -25,6 +26,7 @@ constexpr std::int32_t EscapeKey = 1, BackspaceKey = 14, QKey = 16, EnterKey = 2
 constexpr std::size_t MaxNameLength = 12;
 constexpr std::int32_t ListedSlots = 6;
 constexpr std::uint32_t BlinkMs = 333;
+constexpr std::int32_t ProgressRight = 565;
 
 std::int32_t SlotChoice = 0;   // 0 "New Game", 1 .. 6 the slots
 std::int32_t FirstChoice = 0;  // 1 while a slot is being chosen for replacement
@@ -78,6 +80,11 @@ void DrawList() {
         const std::int32_t y = 140 + 40 * static_cast<std::int32_t>(i);
         DrawNumber(static_cast<std::int32_t>(i) + 1, 80, y);
         DrawText(PlayerName(PlayerList[i]), 115, y, SHOW_ALL, 0);
+        // How far the player has climbed, right-aligned in the slot numbers' lettering.
+        const std::string progress = LevelLabel(PlayerLevel(PlayerList[i]));
+        SetTintColour(200, 200, 200);
+        DrawLabel(progress, ProgressRight - LabelWidth(progress), y);
+        SetTintColour(255, 255, 255);
     }
     EndFrame();
     FullRedraw = false;

@@ -12,6 +12,7 @@
 #include "platform/music.h"
 #include "play/level.h"
 #include "screens/text.h"
+#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
 #include "shell/paths.h"
 #include "shell/start_up.h"
@@ -211,52 +212,53 @@ struct CreditLine {
     const char* text;
 };
 
-// What made the game, by the roles and the libraries: only letters, spaces,
-// apostrophes, full stops and hyphens, which is all the key lettering can draw.
+// What the player sees and hears and who made it: every role is the Zindle team's;
+// the libraries and content the game runs on are named with their licences. Lines
+// are key lettering, digits drawn with the digit keys' pictures as the counts are.
 constexpr CreditLine CreditLines[] = {
-    {0, 90, "The Zindle project team"},
-    {1, 90, "Eleven floors of puzzles"},
-    {1, 130, "drawn as text grids"},
-    {1, 170, "each won by its solution"},
-    {1, 210, "checked by zindle-sim"},
-    {1, 250, "on every build"},
-    {2, 90, "Pixel art kept as text"},
-    {2, 130, "in one shared palette"},
-    {3, 90, "Eleven kinds of monster"},
-    {3, 130, "with moves and attacks"},
-    {3, 170, "written in plain text"},
-    {4, 90, "Drawing code of our own"},
-    {5, 90, "Note lists sung by FluidSynth"},
-    {6, 90, "Synthesis recipes of our own"},
-    {6, 140, "voices by espeak-ng"},
-    {6, 180, "played by SDL mixer"},
-    {7, 130, "floors climbed over and over"},
-    {7, 170, "GoogleTest for every part"},
-    {7, 210, "headless runs of the game"},
-    {7, 250, "on a virtual clock"},
-    {7, 290, "AddressSanitizer and"},
-    {7, 330, "UndefinedBehaviorSanitizer"},
-    {7, 370, "libFuzzer on every reader"},
-    {7, 410, "Google Benchmark for speed"},
-    {8, 90, "replays of recorded"},
-    {8, 130, "demonstrations"},
-    {8, 170, "every level won by"},
-    {8, 210, "its own solution"},
-    {8, 290, "windows under Xvfb"},
-    {8, 330, "keys sent by xdotool"},
-    {8, 370, "screens seen by ImageMagick"},
-    {9, 90, "SDL and SDL image"},
-    {9, 130, "SDL mixer and FluidSynth"},
-    {9, 170, "the TimGM sound font"},
-    {9, 210, "DejaVu fonts and SDL ttf"},
-    {9, 250, "espeak-ng and Debian"},
+    {0, 90, "the Zindle team"},
+    {1, 90, "the Zindle team"},
+    {1, 130, "51 levels on 11 floors"},
+    {1, 170, "and 4 lessons"},
+    {1, 210, "each one played through"},
+    {1, 250, "to its open door"},
+    {2, 90, "the Zindle team"},
+    {2, 130, "pixel art in one palette"},
+    {3, 90, "the Zindle team"},
+    {3, 130, "10 kinds of monster"},
+    {3, 170, "and the Dark Wizard"},
+    {4, 90, "the Zindle team"},
+    {5, 90, "the Zindle team"},
+    {6, 90, "the Zindle team"},
+    {6, 140, "voices spoken by espeak-ng"},
+    {6, 180, "GNU GPL 3 or later"},
+    {7, 130, "levels and lessons"},
+    {7, 170, "each won by its solution"},
+    {7, 210, "and lost by its wrong moves"},
+    {7, 250, "played over and over"},
+    {7, 290, "by the Zindle team"},
+    {7, 330, "until every one of them"},
+    {7, 370, "plays the same"},
+    {7, 410, "every time"},
+    {8, 90, "the lessons' demonstrations"},
+    {8, 130, "recorded by the team"},
+    {8, 170, "and replayed step by step"},
+    {8, 210, "by the Zindle engine"},
+    {8, 290, "the Dark Wizard"},
+    {8, 330, "beaten in his hall"},
+    {8, 370, "again and again"},
+    {9, 90, "SDL2 - SDL2 image - SDL2 mixer"},
+    {9, 130, "zlib licence"},
+    {9, 170, "FluidSynth - LGPL 2.1 or later"},
+    {9, 210, "TimGM6mb sound font - GPL 2"},
+    {9, 250, "DejaVu fonts - Bitstream Vera licence"},
 };
 
-// The number heading the first testing page (the tower's floors), and the letter
-// and number of the second one's display line (X11).
-constexpr std::int32_t FloorsTested = 11;
-constexpr const char* DisplayLetter = "X";
-constexpr std::int32_t DisplayNumber = 11;
+// The number heading the first testing page (the levels and lessons played), and
+// the letter and number of the second one's line under the engine: the version its
+// recordings carry.
+constexpr std::int32_t LevelsPlayed = 55;
+constexpr const char* EngineLetter = "v";
 
 Texture CreditsLogo;
 
@@ -267,13 +269,13 @@ void DrawCreditPage(std::int32_t page, std::int32_t u) {
     SetTintColour(255, 255, 255);
     if (u < 100) SetTintAlpha(u * 255 / 100);
     if (u >= 200) SetTintAlpha((PageFrames - u) * 255 / 100);
-    if (page == 7) DrawNumber(FloorsTested, 280, 90);
+    if (page == 7) DrawNumber(LevelsPlayed, 280, 90);
     if (page == 8) {
-        DrawKeyText(DisplayLetter, 283, 250, 1.0f);
-        DrawNumber(DisplayNumber, 308, 248);
+        DrawKeyText(EngineLetter, 283, 250, 1.0f);
+        DrawNumber(DemoVersion, 308, 248);
     }
     for (const CreditLine& line : CreditLines) {
-        if (line.page == page) DrawKeyText(line.text, KeyTextCentreX(line.text), line.y, 1.0f);
+        if (line.page == page) DrawLabel(line.text, (ScreenWidth - LabelWidth(line.text)) / 2, line.y);
     }
     if (page == 6) DrawSprite(CreditsLogo, 247, 235, 1.0f);
 }

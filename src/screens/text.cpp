@@ -2,6 +2,7 @@
 // the page frame.
 #include "screens/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -48,20 +49,25 @@ int KeyCodeOfCharacter(char c) {
     }
 }
 
-// Walks the text as DrawKeyText places it: draw(picture, x) for each picture.
-// Returns the advance over the whole text.
+// Walks the text as DrawKeyText places it, or DrawLabel with digits: draw(picture,
+// x) for each picture. Returns the advance over the whole text.
 template <typename Draw>
-std::int32_t LayKeyText(std::string_view text, Draw draw) {
+std::int32_t LayKeyText(std::string_view text, bool digits, Draw draw) {
     std::int32_t advance = 0;
     for (char c : text) {
         if (c == ' ') {
             advance += KeyImages[KKeyCode].width;
             continue;
         }
-        const int code = KeyCodeOfCharacter(c);
-        if (code == 0) continue;
-        draw(KeyImages[code], advance);
-        advance += KeyImages[code].width + 1;
+        const Texture* picture = nullptr;
+        if (digits && c >= '0' && c <= '9') {
+            picture = &Images.digits[c - '0'];
+        } else if (const int code = KeyCodeOfCharacter(c); code != 0) {
+            picture = &KeyImages[code];
+        }
+        if (picture == nullptr) continue;
+        draw(*picture, advance);
+        advance += picture->width + 1;
     }
     return advance;
 }
@@ -95,35 +101,81 @@ const Texture& LetterGlyph(char c) {
     return code < glyphs.size() ? glyphs[code] : none;
 }
 
+namespace {
+
+// How many of n characters DrawText shows after elapsed at msPerChar per character.
+std::size_t RevealedCount(std::size_t n, std::int32_t msPerChar, std::int32_t elapsed) {
+    if (msPerChar == SHOW_ALL || elapsed < 0) return n;
+    // The reveal multiplies by a single-precision reciprocal, so lines come out on
+    // the very counts they always have. The count is compared before it is
+    // converted: a rate of 0 gives an infinite or undefined product, which must not
+    // reach the conversion (undefined reveals nothing).
+    const float perMs = 1.0f / static_cast<float>(msPerChar);
+    const float revealed = std::trunc(perMs * static_cast<float>(elapsed));
+    if (revealed >= static_cast<float>(n)) return n;
+    return revealed > 0.0f ? static_cast<std::size_t>(revealed) : 0;
+}
+
+// The glyph DrawText draws for a character (null for none) and how far it moves on.
+const Texture* GlyphOf(unsigned char c, std::int32_t& advance) {
+    advance = 0;
+    if (c == ' ') {
+        advance = SpaceWidth;
+    } else if (c == '.' || c == ':' || c == '?') {
+        advance = glyphs[c].width;
+        return &glyphs[c];
+    } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+        advance = glyphs[c].width + 1;
+        return &glyphs[c];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 std::int32_t DrawText(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t msPerChar,
                       std::int32_t elapsed) {
-    TextFullyShown = true;
-    std::size_t n = text.size();
-    if (msPerChar != SHOW_ALL && elapsed >= 0) {
-        // The reveal multiplies by a single-precision reciprocal, so lines come out
-        // on the very counts they always have. The count is compared before it is
-        // converted: a rate of 0 gives an infinite or undefined product, which must
-        // not reach the conversion (undefined reveals nothing).
-        const float perMs = 1.0f / static_cast<float>(msPerChar);
-        const float revealed = std::trunc(perMs * static_cast<float>(elapsed));
-        if (!(revealed >= static_cast<float>(n))) {
-            n = revealed > 0.0f ? static_cast<std::size_t>(revealed) : 0;
-            TextFullyShown = false;
-        }
-    }
+    const std::size_t n = RevealedCount(text.size(), msPerChar, elapsed);
+    TextFullyShown = n == text.size();
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == ' ') {
-            x += SpaceWidth;
-        } else if (c == '.' || c == ':' || c == '?') {
-            DrawSprite(glyphs[c], x, y, 1.0f);
-            x += glyphs[c].width;
-        } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            DrawSprite(glyphs[c], x, y, 1.0f);
-            x += glyphs[c].width + 1;
+        std::int32_t advance = 0;
+        if (const Texture* glyph = GlyphOf(static_cast<unsigned char>(text[i]), advance)) {
+            DrawSprite(*glyph, x, y, 1.0f);
         }
+        x += advance;
     }
     return x;
+}
+
+std::int32_t DrawTextOnBacking(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t msPerChar,
+                               std::int32_t elapsed) {
+    constexpr std::int32_t Margin = 3;
+    constexpr std::int32_t BackingAlpha = 150;
+    const std::size_t shown = RevealedCount(text.size(), msPerChar, elapsed);
+    const std::size_t shownBefore =
+        msPerChar == SHOW_ALL || elapsed <= 0 ? 0 : RevealedCount(text.size(), msPerChar, elapsed - 1);
+    std::int32_t height = 0;
+    for (char c : text) {
+        std::int32_t advance = 0;
+        if (const Texture* glyph = GlyphOf(static_cast<unsigned char>(c), advance)) height = std::max(height, glyph->height);
+    }
+    const std::int32_t alpha = TintAlpha;
+    SetTintAlpha(alpha * BackingAlpha / 255);
+    std::int32_t left = x;
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::int32_t advance = 0;
+        GlyphOf(static_cast<unsigned char>(text[i]), advance);
+        if (i >= shownBefore && advance > 0) {
+            // Each character's piece meets its neighbours' exactly; the margin
+            // widens only the two ends of the line.
+            const std::int32_t from = left - (i == 0 ? Margin : 0);
+            const std::int32_t to = left + advance + (i + 1 == text.size() ? Margin : 0);
+            DrawSpritePart(Images.black, Rect{from, y - Margin, to, y + height + Margin}, nullptr, 0);
+        }
+        left += advance;
+    }
+    SetTintAlpha(alpha);
+    return DrawText(text, x, y, msPerChar, elapsed);
 }
 
 void DrawNumber(std::int32_t value, std::int32_t x, std::int32_t y) {
@@ -136,14 +188,24 @@ void DrawNumber(std::int32_t value, std::int32_t x, std::int32_t y) {
 }
 
 void DrawKeyText(std::string_view text, std::int32_t x, std::int32_t y, float scale) {
-    LayKeyText(text, [&](const Texture& picture, std::int32_t advance) {
+    LayKeyText(text, false, [&](const Texture& picture, std::int32_t advance) {
         DrawSprite(picture, x + advance, y, scale);
     });
 }
 
 std::int32_t KeyTextCentreX(std::string_view text) {
-    const std::int32_t total = LayKeyText(text, [](const Texture&, std::int32_t) {});
+    const std::int32_t total = LayKeyText(text, false, [](const Texture&, std::int32_t) {});
     return (ScreenWidth - total) / 2;
+}
+
+std::int32_t DrawLabel(std::string_view text, std::int32_t x, std::int32_t y) {
+    return x + LayKeyText(text, true, [&](const Texture& picture, std::int32_t advance) {
+               DrawSprite(picture, x + advance, y, 1.0f);
+           });
+}
+
+std::int32_t LabelWidth(std::string_view text) {
+    return LayKeyText(text, true, [](const Texture&, std::int32_t) {});
 }
 
 void LoadBoxImages() {

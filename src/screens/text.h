@@ -37,6 +37,13 @@ const Texture& LetterGlyph(char c);
 std::int32_t DrawText(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t msPerChar,
                       std::int32_t elapsed);
 
+// DrawText on a dark translucent backing just behind the glyphs, for text over
+// busy pictures. The backing of a character is laid in the call that first reveals
+// it (elapsed, with elapsed - 1 showing one less), so a line redrawn over itself
+// call after call keeps one even layer of it; SHOW_ALL lays the whole backing.
+std::int32_t DrawTextOnBacking(std::string_view text, std::int32_t x, std::int32_t y, std::int32_t msPerChar,
+                               std::int32_t elapsed);
+
 // The decimal digits of value from the pictures "gfx/0.png" .. "gfx/9.png", left to
 // right from x, each moving on by its width + 1. A negative value draws nothing.
 void DrawNumber(std::int32_t value, std::int32_t x, std::int32_t y);
@@ -48,6 +55,13 @@ void DrawKeyText(std::string_view text, std::int32_t x, std::int32_t y, float sc
 
 // The x that centres DrawKeyText's text at scale 1 on the screen; 320 for "".
 std::int32_t KeyTextCentreX(std::string_view text);
+
+// The key-label lettering with digits, for labels that carry numbers ("1-2",
+// "SDL2"): DrawKeyText's pictures at scale 1, and for a digit the picture DrawNumber
+// draws (the digit key's own). Returns the x after the last picture.
+std::int32_t DrawLabel(std::string_view text, std::int32_t x, std::int32_t y);
+// How far DrawLabel moves on over the text.
+std::int32_t LabelWidth(std::string_view text);
 
 // Load or release the four pictures of the page frame; loading again first
 // releases what is loaded.

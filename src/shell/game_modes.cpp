@@ -10,6 +10,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "play/hero.h"
 #include "play/play_frame.h"
@@ -56,6 +57,19 @@ bool LoadTowerLevel(const std::string& path) {
     return false;
 }
 
+bool AnySongPlaying() {
+    for (const AudioFile& row : AudioTable) {
+        if (IsSongPath(row.file) && IsSongPlaying(row.name)) return true;
+    }
+    return false;
+}
+
+// The title and the credits are never silent: once a song played once (the song
+// test's, the victory's) has ended, the theme takes over, looped.
+void KeepMusicGoing() {
+    if (!AnySongPlaying()) PlaySong("themesong", true);
+}
+
 bool TitleStep() {
     switch (TitleScreen()) {
         case TitleExit:
@@ -86,6 +100,7 @@ bool OptionsStep() {
 }
 
 bool CreditsStep() {
+    KeepMusicGoing();
     if (!Credits()) SetMode(ModeTitle);
     return true;
 }
@@ -282,6 +297,7 @@ void SetMode(std::int32_t mode) {
     LeaveMode(GameMode);
     EnterMode(mode);
     GameMode = mode;
+    if (mode == ModeTitle) KeepMusicGoing();
 }
 
 bool ModeStep() {

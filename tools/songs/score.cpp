@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -378,9 +379,10 @@ bool ReadScore(BuildContext& context, const std::filesystem::path& file, Score& 
     if (!ReadBlocks(context, file, text, own, blocks)) return false;
 
     const int before = context.errors;
-    RejectUnknownFields(context, own, {"file", "tempo", "meter", "bars"});
+    RejectUnknownFields(context, own, {"file", "tempo", "meter", "bars", "level"});
     const auto tempo = RequireInt(context, own, "tempo", 20, 400);
     const auto bars = RequireInt(context, own, "bars", 1, 1000);
+    const auto level = OptionalInt(context, own, "level", 0, -40, 0);
     if (auto name = own.fields.find("file"); name == own.fields.end()) {
         context.Error(file, 1, "missing field 'file' (the name of the song in music/)");
     } else {
@@ -431,6 +433,13 @@ bool ReadScore(BuildContext& context, const std::filesystem::path& file, Score& 
     if (tracks == 0) {
         context.Error(file, 1, "a song needs at least one track");
         ok = false;
+    }
+    // The synthesiser attenuates by 40 log10 of a channel's volume over 127, so
+    // scaling every volume by 10^(level / 40) lowers the whole song by level dB and
+    // keeps its tracks' balance.
+    const double scale = std::pow(10.0, *level / 40.0);
+    for (MidiTrack& track : score.song.tracks) {
+        if (track.volume > 0) track.volume = static_cast<std::uint8_t>(std::clamp<long>(std::lround(track.volume * scale), 1, 127));
     }
     return ok;
 }

@@ -6,6 +6,8 @@
 //   tempo = 120            quarter notes per minute (required)
 //   meter = 4/4            the time signature (required)
 //   bars = 24              every track lasts exactly this many bars (required)
+//   level = -6             decibels (-40 .. 0) the whole song is lowered by, to sit
+//                          in the game's mix: every track's volume is scaled
 // then blocks, each until the next: "phrase NAME" holds music lines only;
 // "track NAME" holds "name = value" fields and music lines:
 //   channel (0 .. 15, 9 is percussion; required), instrument (General MIDI 0 .. 127),

@@ -334,7 +334,7 @@ bool ReadSoundRecipe(BuildContext& context, const std::filesystem::path& file,
     bool ok = SplitSections(context, file, text, sections);
 
     Fields own(context, file, sections.front());
-    own.RejectUnknown({"file", "length", "fade", "echo"});
+    own.RejectUnknown({"file", "length", "fade", "echo", "level"});
     if (const SourceValue* name = own.Find("file")) {
         recipe.fileLine = name->line;
         const std::string& n = name->text;
@@ -348,6 +348,7 @@ bool ReadSoundRecipe(BuildContext& context, const std::filesystem::path& file,
     }
     own.Number("length", recipe.plan.length, 0.05, 10);
     own.Number("fade", recipe.plan.fade, 0.005, 0.5);
+    own.Number("level", recipe.plan.level, -30, 0);
     own.Pair("echo", recipe.plan.echoDelay, recipe.plan.echoFeedback, 2, 0.9);
     ok = ok && own.ok;
     if (sections.size() == 1) {

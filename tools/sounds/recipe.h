@@ -7,6 +7,8 @@
 //   length = 0.8               seconds; without it the sound ends with its last layer
 //   fade = 0.008               seconds of fade at each end, at least 0.005
 //   echo = 0.09 0.3            a repeat after 0.09 s at 0.3 times the level, and so on
+//   level = -4                 decibels below the peak every effect is scaled to
+//                              (-30 .. 0), for a sound that is loud for its peak
 // Every layer takes:
 //   start, length (seconds; a speech layer without length keeps all its words),
 //   volume, attack (linear rise), decay (time constant of the fall after it, 0 none),

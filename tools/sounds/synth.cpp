@@ -8,7 +8,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr double PeakLevel = 0.97;  // of full scale, a hair below clipping
 
 // The same numbers on every build and platform, unlike <random>'s distributions.
 struct Noise {
@@ -223,7 +222,7 @@ std::vector<std::int16_t> RenderSound(const SoundPlan& plan) {
     }
     if (peak < 1e-9) return {};
     std::vector<std::int16_t> samples(mix.size());
-    const double scale = PeakLevel * 32767.0 / peak;
+    const double scale = EffectPeak * std::pow(10.0, plan.level / 20.0) * 32767.0 / peak;
     for (std::size_t n = 0; n < mix.size(); ++n) {
         samples[n] = static_cast<std::int16_t>(std::lround(mix[n] * scale));
     }

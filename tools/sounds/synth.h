@@ -54,9 +54,15 @@ struct SoundLayer {
     double drive = 0;  // soft clipping before the envelope; 0: clean
 };
 
+// The peak every effect is scaled to, as a fraction of full scale. The songs peak
+// below 0.5, so that any effect over the loudest passage of any song stays clear
+// of clipping.
+constexpr double EffectPeak = 0.45;
+
 struct SoundPlan {
     double length = 0;    // seconds; 0: where the last layer ends
     double fade = 0.008;  // seconds of fade at each end
+    double level = 0;     // decibels, 0 or less: the peak is EffectPeak scaled by it
     double echoDelay = 0, echoFeedback = 0;
     std::vector<SoundLayer> layers;
 };
@@ -65,6 +71,6 @@ struct SoundPlan {
 double LayerEnd(const SoundLayer& layer);
 
 // Mixes the layers into plan.length seconds (or up to the last layer's end), adds the
-// echo, then removes the offset, fades both ends and scales the peak near full
-// scale. Empty when the mix is silent.
+// echo, then removes the offset, fades both ends and scales the peak to EffectPeak
+// at the plan's level. Empty when the mix is silent.
 std::vector<std::int16_t> RenderSound(const SoundPlan& plan);
