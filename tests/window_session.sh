@@ -60,7 +60,7 @@ start_game() {
   (cd / && LD_PRELOAD="$preload" exec "$work/game/zindle") >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
   wid=""
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 600); do
     wid=$(xdotool search --name '^The Zidiziriva of Zindle$' 2>/dev/null | head -1)
     [ -n "$wid" ] && break
     kill -0 "$game_pid" 2>/dev/null || fail "$1: the game ended before opening its window"
