@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "core/options.h"
+#include "core/paths.h"
 #include "platform/window.h"
 #include "screens/title.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
-#include "play/level.h"
-#include "play/path_finding.h"
+#include "world/level.h"
+#include "world/path_finding.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/play_frame.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
+#include "world/level.h"
 
 namespace {
 

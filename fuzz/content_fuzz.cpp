@@ -13,15 +13,15 @@
 #include <fstream>
 #include <string>
 
-#include "content/level_construction.h"
+#include "content/demo_playback.h"
 #include "content/monster_definitions.h"
 #include "content/player_file.h"
 #include "content/tile_definitions.h"
+#include "core/paths.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
-#include "play/level.h"
-#include "shell/demo_playback.h"
-#include "shell/paths.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
 #include "input_script.h"
 #include "level_facts.h"
 #include "platform/graphics.h"
-#include "shell/options.h"
 
 namespace {
 

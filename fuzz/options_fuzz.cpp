@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/options.h"
 #include "platform/keyboard.h"
-#include "shell/options.h"
 
 namespace {
 

@@ -14,19 +14,19 @@
 #include <fstream>
 #include <string>
 
-#include "content/level_construction.h"
 #include "content/monster_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/play_frame.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "core/paths.h"
 #include "midi_file.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/midi_length.h"
 #include "platform/music.h"
 #include "platform/sound.h"
-#include "shell/paths.h"
 #include "test_support.h"
 #include "wave_file.h"
 

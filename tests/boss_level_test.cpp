@@ -11,25 +11,25 @@
 #include <string>
 #include <vector>
 
-#include "content/level_construction.h"
+#include "content/demo_playback.h"
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/monster_behaviour.h"
-#include "play/path_finding.h"
 #include "play/play_frame.h"
 #include "play/tile_rules.h"
-#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/random.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "world/level.h"
+#include "world/level_construction.h"
+#include "world/path_finding.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/sound.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "test_support.h"
 

@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "content/level_catalogue.h"
-#include "content/level_construction.h"
 #include "content/monster_definitions.h"
 #include "content/player_file.h"
 #include "content/tile_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "game_tree.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "play/level.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

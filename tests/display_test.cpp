@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
+#include "game_tree.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/message_box.h"
 #include "platform/picture_layout.h"
-#include "screens/message_page.h"
-#include "screens/text.h"
-#include "shell/paths.h"
 #include "shell/window_size.h"
-#include "game_tree.h"
 #include "test_support.h"
+#include "ui/message_page.h"
+#include "ui/text.h"
 
 namespace {
 

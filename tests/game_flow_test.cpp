@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "content/player_file.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "game_tree.h"
 #include "image_file.h"
 #include "platform/clock.h"
@@ -21,17 +23,15 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
-#include "play/level.h"
 #include "screens/save_slots.h"
 #include "screens/story.h"
-#include "screens/text.h"
 #include "screens/title.h"
 #include "shell/game_modes.h"
 #include "shell/main_loop.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "ui/text.h"
+#include "world/level.h"
 
 namespace {
 

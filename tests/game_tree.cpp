@@ -9,24 +9,24 @@
 #include <sstream>
 
 #include "builder.h"
+#include "content/demo_playback.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "definitions.h"
 #include "image_file.h"
 #include "maps.h"
 #include "midi_file.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "play/level.h"
+#include "platform/sound.h"
 #include "play/monster_behaviour.h"
 #include "play/tile_rules.h"
-#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
-#include "platform/sound.h"
 #include "source_text.h"
 #include "test_support.h"
 #include "wave_file.h"
+#include "world/level.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // headless_reset.cpp - the reset of the headless test programs' globals.
 #include "content/player_file.h"
+#include "core/options.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
@@ -7,7 +8,6 @@
 #include "platform/sound.h"
 #include "shell/game_modes.h"
 #include "shell/main_loop.h"
-#include "shell/options.h"
 #include "test_support.h"
 
 void ResetHeadlessGame() {

@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "content/level_construction.h"
 #include "content/tile_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "game_tree.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/level_drawing.h"
 #include "play/tile_rules.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

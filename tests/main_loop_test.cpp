@@ -5,16 +5,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/options.h"
+#include "core/paths.h"
+#include "game_tree.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "shell/game_modes.h"
 #include "shell/main_loop.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/window_size.h"
-#include "game_tree.h"
 #include "test_support.h"
 
 namespace {

@@ -11,23 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "content/level_construction.h"
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "game_tree.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/level_drawing.h"
 #include "play/monster_behaviour.h"
 #include "play/shots.h"
 #include "play/tile_rules.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/random.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

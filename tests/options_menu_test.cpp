@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "game_tree.h"
 #include "image_file.h"
 #include "platform/clock.h"
@@ -18,9 +21,6 @@
 #include "platform/keyboard.h"
 #include "platform/music.h"
 #include "screens/options_menu.h"
-#include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/random.h"
 #include "shell/start_up.h"
 #include "test_support.h"
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/options.h"
+#include "core/paths.h"
 #include "platform/headless.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "test_support.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
-#include "play/level.h"
-#include "play/path_finding.h"
+#include "world/level.h"
+#include "world/path_finding.h"
 
 static void PrintTo(const TileLocation& location, std::ostream* out) {
     *out << "(" << location.x << ", " << location.y << ")";

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "core/paths.h"
 #include "platform/files.h"
-#include "shell/paths.h"
 #include "test_support.h"
 
 namespace {

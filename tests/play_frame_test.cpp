@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "content/level_construction.h"
+#include "content/demo_playback.h"
 #include "content/monster_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "game_tree.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/monster_behaviour.h"
 #include "play/monster_drawing.h"
 #include "play/play_frame.h"
 #include "rec_file.h"
-#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // random_test.cpp - the generator's sequence, which recorded demonstrations rely on.
 #include <gtest/gtest.h>
 
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "pictures/screen_canvas.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "screens/message_page.h"
+#include "ui/message_page.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "builder.h"
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/paths.h"
 #include "pictures/pixel_art.h"
 #include "platform/graphics.h"
-#include "shell/paths.h"
 #include "source_text.h"
 #include "test_support.h"
 

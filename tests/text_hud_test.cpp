@@ -9,19 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "core/options.h"
+#include "core/paths.h"
 #include "game_tree.h"
 #include "image_file.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "play/level.h"
-#include "screens/hud.h"
-#include "screens/text.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "test_support.h"
+#include "ui/hud.h"
+#include "ui/text.h"
+#include "world/level.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "content/level_catalogue.h"
+#include "content/player_file.h"
+#include "core/paths.h"
 #include "input_script.h"
 #include "level_facts.h"
-#include "content/player_file.h"
 #include "shell/game_modes.h"
-#include "shell/paths.h"
 #include "test_support.h"
 
 namespace {

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "content/demo_playback.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "game_tree.h"
 #include "image_file.h"
 #include "platform/clock.h"
@@ -15,18 +18,15 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/play_frame.h"
 #include "rec_file.h"
-#include "screens/text.h"
-#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
 #include "shell/main_loop.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "shell/tutorial.h"
 #include "test_support.h"
+#include "ui/text.h"
+#include "world/level.h"
 
 namespace {
 

@@ -9,9 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/demo_playback.h"
 #include "content/level_catalogue.h"
-#include "content/level_construction.h"
 #include "content/monster_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "image_file.h"
 #include "input_script.h"
 #include "platform/clock.h"
@@ -20,17 +23,14 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/play_frame.h"
 #include "rec_file.h"
-#include "screens/hud.h"
-#include "screens/text.h"
-#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/random.h"
 #include "shell/start_up.h"
+#include "ui/hud.h"
+#include "ui/text.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

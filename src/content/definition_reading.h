@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
 #include "platform/graphics.h"
-#include "shell/paths.h"
 
 // Reads a count and that many names from file, loading each from
 // ProgramDirectory + folder + "/" + name into images. False when the file ends

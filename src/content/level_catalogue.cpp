@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "content/player_file.h"
+#include "core/paths.h"
+#include "core/run_state.h"
 #include "platform/files.h"
-#include "shell/game_modes.h"
-#include "shell/paths.h"
 
 std::string FileNameOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');

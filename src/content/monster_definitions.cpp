@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "content/definition_reading.h"
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/paths.h"
 
 std::vector<MonsterDefinition> MonsterDefinitions;
 

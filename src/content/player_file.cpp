@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "shell/paths.h"
 
 std::vector<PlayerRecord> PlayerList;
 std::int32_t CurrentPlayer = -1;

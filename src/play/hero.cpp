@@ -4,18 +4,18 @@
 
 #include <algorithm>
 
+#include "content/demo_playback.h"
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/common_images.h"
+#include "core/options.h"
+#include "core/run_state.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "play/level.h"
 #include "play/monster_drawing.h"
 #include "play/shots.h"
 #include "play/tile_rules.h"
-#include "shell/demo_playback.h"
-#include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/start_up.h"
+#include "world/level.h"
 
 HeroControls Controls;
 bool InputLock = false;

@@ -6,16 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "play/objects.h"
-
-// Input bits of one step, as recordings store them.
-enum InputBits : std::int32_t {
-    InputShoot = 1,
-    InputUp = 2,
-    InputLeft = 4,
-    InputRight = 8,
-    InputDown = 16,
-};
+#include "content/demo_playback.h"
+#include "world/objects.h"
 
 // The play state the hero's step keeps between steps; reset with the hero.
 struct HeroControls {

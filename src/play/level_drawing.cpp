@@ -2,13 +2,13 @@
 #include "play/level_drawing.h"
 
 #include "content/tile_definitions.h"
+#include "core/common_images.h"
 #include "platform/graphics.h"
-#include "play/level.h"
 #include "play/monster_drawing.h"
 #include "play/shots.h"
 #include "play/tile_rules.h"
-#include "screens/hud.h"
-#include "shell/start_up.h"
+#include "ui/hud.h"
+#include "world/level.h"
 
 namespace {
 

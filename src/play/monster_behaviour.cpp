@@ -5,12 +5,12 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/random.h"
+#include "core/run_state.h"
 #include "platform/sound.h"
-#include "play/level.h"
-#include "play/path_finding.h"
 #include "play/tile_rules.h"
-#include "shell/game_modes.h"
-#include "shell/random.h"
+#include "world/level.h"
+#include "world/path_finding.h"
 
 bool BossBlink = false;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "play/objects.h"
+#include "world/objects.h"
 
 // The boss fight's blink: while set, undirected deadly still monsters show their
 // sleeping look. Set by the play frame during the fight.

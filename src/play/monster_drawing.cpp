@@ -2,10 +2,10 @@
 #include "play/monster_drawing.h"
 
 #include "content/monster_definitions.h"
-#include "play/level.h"
+#include "core/common_images.h"
+#include "core/run_state.h"
 #include "play/monster_behaviour.h"
-#include "shell/game_modes.h"
-#include "shell/start_up.h"
+#include "world/level.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "play/objects.h"
+#include "world/objects.h"
 
 // The list a monster shows now; remembered in the monster for drawing.
 const std::vector<Texture>* ChooseImages(Monster& monster);

@@ -3,25 +3,25 @@
 
 #include <cmath>
 
-#include "content/level_construction.h"
+#include "content/demo_playback.h"
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/common_images.h"
+#include "core/options.h"
+#include "core/run_state.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
 #include "platform/sound.h"
 #include "platform/window.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/level_drawing.h"
 #include "play/monster_behaviour.h"
-#include "play/path_finding.h"
 #include "play/tile_rules.h"
-#include "screens/hud.h"
-#include "screens/text.h"
-#include "shell/demo_playback.h"
-#include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/start_up.h"
+#include "ui/hud.h"
+#include "ui/text.h"
+#include "world/level.h"
+#include "world/level_construction.h"
+#include "world/path_finding.h"
 
 PlayFrameState Play;
 

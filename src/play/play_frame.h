@@ -7,7 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/graphics.h"
-#include "play/objects.h"
+#include "world/objects.h"
 
 enum PlayStates : std::int32_t {
     PlayStart = 0,

@@ -4,9 +4,9 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/common_images.h"
 #include "platform/sound.h"
-#include "play/level.h"
-#include "shell/start_up.h"
+#include "world/level.h"
 
 namespace {
 

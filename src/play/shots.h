@@ -2,7 +2,7 @@
 // frozen ones flying, the monsters' spit and gaze, and their drawing.
 #pragma once
 
-#include "play/objects.h"
+#include "world/objects.h"
 
 // Stops a shot: it shows its burst for 16 steps.
 void BurstShot(Projectile& shot);

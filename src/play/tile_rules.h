@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "play/objects.h"
+#include "world/objects.h"
 
 // Takes the heart under an object standing exactly on a cell; true if it took one.
 bool PickUpHeart(Object& object);

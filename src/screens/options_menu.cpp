@@ -7,12 +7,12 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "core/paths.h"
+#include "core/random.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
 #include "platform/sound.h"
-#include "screens/text.h"
-#include "shell/paths.h"
-#include "shell/random.h"
+#include "ui/text.h"
 
 OptionsRecord WorkingOptions;
 std::int32_t OptionsChoice = 0;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/options.h"
 #include "platform/graphics.h"
-#include "shell/options.h"
 
 // One picture rising and swaying behind the menu.
 struct Bubble {

@@ -3,14 +3,14 @@
 #include "screens/save_slots.h"
 
 #include "content/player_file.h"
+#include "core/run_state.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "screens/hud.h"
 #include "screens/story.h"
-#include "screens/text.h"
-#include "shell/game_modes.h"
+#include "ui/hud.h"
+#include "ui/text.h"
 
 bool PlayerChosen = false;
 bool TutorialWanted = false;
@@ -313,4 +313,15 @@ bool NameIsBlank() {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return false;
     }
     return true;
+}
+
+void EnterSaveSlots() {
+    PlayerChosen = false;
+    TutorialWanted = false;
+    BeginFrame();
+    ClearScreen();
+    EndFrame();
+    LoadBoxImages();
+    ResetSaveSlots();
+    LoadPlayers();
 }

@@ -24,8 +24,11 @@ extern std::int32_t SlotStep;
 extern std::string NameBuffer;     // the name being typed, at most 12 letters and spaces
 extern std::int32_t ReplaceIndex;  // the record the new name replaces; -1 when it is added
 
-// Called by EnterMode(ModeSaveSlots), after the players are loaded: back to the
-// first step with the cursor on "New Game".
+// Called when the mode changes to the save slots: a black screen, the box pictures
+// and the players loaded, and ResetSaveSlots.
+void EnterSaveSlots();
+
+// Back to the first step with the cursor on "New Game"; the players are loaded.
 void ResetSaveSlots();
 
 // One frame of the screen; false when it is done: PlayerChosen then says whether a

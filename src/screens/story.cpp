@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <string>
 
+#include "content/demo_playback.h"
 #include "content/level_catalogue.h"
 #include "content/player_file.h"
+#include "core/common_images.h"
+#include "core/paths.h"
+#include "core/run_state.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
-#include "play/level.h"
-#include "screens/text.h"
-#include "shell/demo_playback.h"
-#include "shell/game_modes.h"
-#include "shell/paths.h"
-#include "shell/start_up.h"
+#include "ui/text.h"
+#include "world/level.h"
 
 std::int32_t FloorNumber = 0;
 bool ContinueChosen = false;

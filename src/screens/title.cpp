@@ -1,4 +1,4 @@
-// title.cpp - the title screen, and the table of what each mode loads and releases.
+// title.cpp - the title screen, and what it loads on entry and releases on exit.
 #include "screens/title.h"
 
 #include <algorithm>
@@ -7,19 +7,18 @@
 
 #include "content/player_file.h"
 #include "content/tile_definitions.h"
+#include "core/common_images.h"
+#include "core/paths.h"
+#include "core/run_state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/music.h"
 #include "platform/sound.h"
-#include "play/level.h"
 #include "screens/options_menu.h"
 #include "screens/save_slots.h"
 #include "screens/story.h"
-#include "screens/text.h"
-#include "shell/game_modes.h"
-#include "shell/paths.h"
-#include "shell/start_up.h"
-#include "shell/tutorial.h"
+#include "ui/text.h"
+#include "world/level.h"
 
 std::int32_t TitleClock = 0;
 std::int32_t TitleChoice = 0;
@@ -199,68 +198,6 @@ void DrawMenu() {
     }
 }
 
-// ---- What each mode loads and releases ----
-
-void EnterTitle() {
-    LoadTitlePictures();
-    PickupPicture = Texture{};
-    const std::int32_t tile = FindTileIndex(PickupTileId);
-    if (tile >= 0 && !TileDefinitions[static_cast<std::size_t>(tile)].frames.empty()) {
-        PickupPicture = TileDefinitions[static_cast<std::size_t>(tile)].frames.front();
-    }
-    FullRedraw = true;
-    TitleClock = 0;
-    TitleChoice = 0;
-}
-
-void LeaveTitle() {
-    ReleaseTitlePictures();
-    PickupPicture = Texture{};
-}
-
-void EnterSaveSlots() {
-    PlayerChosen = false;
-    TutorialWanted = false;
-    BeginFrame();
-    ClearScreen();
-    EndFrame();
-    LoadBoxImages();
-    ResetSaveSlots();
-    LoadPlayers();
-}
-
-void EnterCreditsMode() { EnterCredits(GameMode == ModeLevelWon); }
-
-// The theme starts when the game first leaves the start mode and again whenever a
-// game ends there, not on every return to the title.
-void LeaveStart() { PlaySong("themesong", true); }
-
-struct ModeHooks {
-    void (*enter)();
-    void (*leave)();
-};
-
-constexpr ModeHooks Hooks[] = {
-    {nullptr, LeaveStart},                 // ModeStart
-    {EnterTitle, LeaveTitle},              // ModeTitle
-    {nullptr, nullptr},                    // ModePlay
-    {EnterOptionsMenu, LeaveOptionsMenu},  // ModeOptions
-    {EnterCreditsMode, LeaveCredits},      // ModeCredits
-    {EnterSaveSlots, ReleaseBoxImages},    // ModeSaveSlots
-    {nullptr, nullptr},                    // ModeNewGame
-    {nullptr, nullptr},                    // 7, never used
-    {nullptr, nullptr},                    // ModeFloorIntro
-    {nullptr, nullptr},                    // ModeLevelStart
-    {nullptr, nullptr},                    // ModeLevelWon
-    {nullptr, nullptr},                    // ModeContinue
-    {nullptr, nullptr},                    // ModeDeath
-    {EnterTutorial, LeaveTutorial},        // ModeTutorial
-};
-
-const ModeHooks* HooksOf(std::int32_t mode) {
-    return mode >= 0 && mode < static_cast<std::int32_t>(std::size(Hooks)) ? &Hooks[mode] : nullptr;
-}
-
 }  // namespace
 
 std::int32_t TitleScreen() {
@@ -301,12 +238,19 @@ std::int32_t TitleScreen() {
     }
 }
 
-void EnterMode(std::int32_t newMode) {
-    const ModeHooks* hooks = HooksOf(newMode);
-    if (hooks != nullptr && hooks->enter != nullptr) hooks->enter();
+void EnterTitle() {
+    LoadTitlePictures();
+    PickupPicture = Texture{};
+    const std::int32_t tile = FindTileIndex(PickupTileId);
+    if (tile >= 0 && !TileDefinitions[static_cast<std::size_t>(tile)].frames.empty()) {
+        PickupPicture = TileDefinitions[static_cast<std::size_t>(tile)].frames.front();
+    }
+    FullRedraw = true;
+    TitleClock = 0;
+    TitleChoice = 0;
 }
 
-void LeaveMode(std::int32_t oldMode) {
-    const ModeHooks* hooks = HooksOf(oldMode);
-    if (hooks != nullptr && hooks->leave != nullptr) hooks->leave();
+void LeaveTitle() {
+    ReleaseTitlePictures();
+    PickupPicture = Texture{};
 }

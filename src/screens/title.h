@@ -1,5 +1,5 @@
 // title.h - the title screen with its scrolling bricks, pulsing menu and looping
-// scene, and what every mode loads on entry and releases on exit.
+// scene.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +20,9 @@ enum TitleResult : std::int32_t {
 // Enter, or TitleStays.
 std::int32_t TitleScreen();
 
-// Called only by SetMode, LeaveMode first: what a mode's screen needs is loaded by
-// EnterMode(newMode), while GameMode still holds the mode being left, and released
-// by LeaveMode(oldMode).
-void EnterMode(std::int32_t newMode);
-void LeaveMode(std::int32_t oldMode);
+// Called when the mode changes to the title: loads its pictures and starts its clock
+// and menu from the top.
+void EnterTitle();
+
+// Called when the mode changes from the title: releases its pictures.
+void LeaveTitle();

@@ -3,9 +3,12 @@
 // death, continuing, and the credits after the top floor.
 #include "shell/game_modes.h"
 
+#include "content/demo_playback.h"
 #include "content/level_catalogue.h"
-#include "content/level_construction.h"
 #include "content/player_file.h"
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -18,21 +21,10 @@
 #include "screens/save_slots.h"
 #include "screens/story.h"
 #include "screens/title.h"
-#include "shell/demo_playback.h"
-#include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/random.h"
 #include "shell/start_up.h"
 #include "shell/tutorial.h"
-
-std::int32_t GameMode = ModeStart;
-bool FullRedraw = false;
-std::int32_t Lives = 5;
-std::string LevelPath;
-std::string StageSong = "stagemusic";
-bool BossLevel = false;
-bool BossReached = false;
-std::int32_t BossPhase = 0;
+#include "ui/text.h"
+#include "world/level_construction.h"
 
 namespace {
 
@@ -290,6 +282,52 @@ constexpr ModeStepFunction Steps[] = {
     DeathStep,         // ModeDeath
     TutorialModeStep,  // ModeTutorial
 };
+
+// ---- What each mode loads on entry and releases on exit ----
+
+void EnterCreditsMode() { EnterCredits(GameMode == ModeLevelWon); }
+
+// The theme starts when the game first leaves the start mode and again whenever a
+// game ends there, not on every return to the title.
+void LeaveStart() { PlaySong("themesong", true); }
+
+struct ModeHooks {
+    void (*enter)();
+    void (*leave)();
+};
+
+constexpr ModeHooks Hooks[] = {
+    {nullptr, LeaveStart},                 // ModeStart
+    {EnterTitle, LeaveTitle},              // ModeTitle
+    {nullptr, nullptr},                    // ModePlay
+    {EnterOptionsMenu, LeaveOptionsMenu},  // ModeOptions
+    {EnterCreditsMode, LeaveCredits},      // ModeCredits
+    {EnterSaveSlots, ReleaseBoxImages},    // ModeSaveSlots
+    {nullptr, nullptr},                    // ModeNewGame
+    {nullptr, nullptr},                    // 7, never used
+    {nullptr, nullptr},                    // ModeFloorIntro
+    {nullptr, nullptr},                    // ModeLevelStart
+    {nullptr, nullptr},                    // ModeLevelWon
+    {nullptr, nullptr},                    // ModeContinue
+    {nullptr, nullptr},                    // ModeDeath
+    {EnterTutorial, LeaveTutorial},        // ModeTutorial
+};
+
+const ModeHooks* HooksOf(std::int32_t mode) {
+    return mode >= 0 && mode < static_cast<std::int32_t>(std::size(Hooks)) ? &Hooks[mode] : nullptr;
+}
+
+// What a mode's screen needs is loaded by EnterMode(newMode), while GameMode still
+// holds the mode being left, and released by LeaveMode(oldMode), which runs first.
+void EnterMode(std::int32_t newMode) {
+    const ModeHooks* hooks = HooksOf(newMode);
+    if (hooks != nullptr && hooks->enter != nullptr) hooks->enter();
+}
+
+void LeaveMode(std::int32_t oldMode) {
+    const ModeHooks* hooks = HooksOf(oldMode);
+    if (hooks != nullptr && hooks->leave != nullptr) hooks->leave();
+}
 
 }  // namespace
 

@@ -5,15 +5,15 @@
 #include <string>
 
 #include "content/player_file.h"
+#include "core/options.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
-#include "screens/message_page.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
 #include "shell/start_up.h"
 #include "shell/window_size.h"
+#include "ui/message_page.h"
 
 bool Paused = false;
 bool FullScreenActive = false;

@@ -6,19 +6,17 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/options.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "platform/window.h"
-#include "play/level.h"
-#include "screens/text.h"
 #include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/paths.h"
-#include "shell/random.h"
-
-CommonImages Images;
+#include "ui/text.h"
+#include "world/level.h"
 
 namespace {
 

@@ -4,21 +4,21 @@
 
 #include <vector>
 
-#include "content/level_construction.h"
+#include "content/demo_playback.h"
+#include "core/options.h"
+#include "core/paths.h"
 #include "platform/clock.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/play_frame.h"
-#include "screens/text.h"
-#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
 #include "shell/main_loop.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
+#include "ui/text.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 std::int32_t TutorialStage = 0;
 std::int32_t TutorialLine = 0;

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "core/paths.h"
 #include "platform/files.h"
-#include "shell/paths.h"
 
 namespace {
 

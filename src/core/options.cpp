@@ -1,12 +1,12 @@
 // options.cpp - reading and writing the options record.
-#include "shell/options.h"
+#include "core/options.h"
 
 #include <vector>
 
+#include "core/paths.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/window.h"
-#include "shell/paths.h"
 
 OptionsRecord Options;
 

@@ -1,17 +1,17 @@
 // text.cpp - the letter font and its reveal, the digit and key-label lettering, and
 // the page frame.
-#include "screens/text.h"
+#include "ui/text.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
+#include "core/common_images.h"
+#include "core/paths.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "play/level.h"
-#include "shell/paths.h"
-#include "shell/start_up.h"
+#include "world/level.h"
 
 bool TextFullyShown = true;
 std::int32_t SpaceWidth = 0;

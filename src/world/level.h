@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/tile_definitions.h"
-#include "play/objects.h"
+#include "world/objects.h"
 
 inline constexpr int Columns = 13;
 inline constexpr int Rows = 14;

@@ -1,16 +1,16 @@
 // level_construction.cpp - the map reader. A map's length depends on the kinds it
 // names (hearts and some monsters carry extra fields), so every id is looked up
 // before the next field is read, and nothing past an unknown id can be trusted.
-#include "content/level_construction.h"
+#include "world/level_construction.h"
 
 #include <algorithm>
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/common_images.h"
+#include "core/paths.h"
 #include "platform/files.h"
-#include "play/level.h"
-#include "shell/paths.h"
-#include "shell/start_up.h"
+#include "world/level.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
-#include "play/level.h"
-#include "play/objects.h"
+#include "world/level.h"
+#include "world/objects.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // level.cpp - the level state and its cell helpers.
-#include "play/level.h"
+#include "world/level.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
 // path_finding.cpp - A* search over the half-cell grid: the level's neighbours, heuristic,
 // the cost of entering a half cell and the snapshot a search takes of it.
-#include "play/path_finding.h"
+#include "world/path_finding.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
-#include "play/level.h"
+#include "world/level.h"
 
 namespace {
 

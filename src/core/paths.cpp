@@ -1,5 +1,5 @@
 // paths.cpp - the program directory and reading content files through it.
-#include "shell/paths.h"
+#include "core/paths.h"
 
 #include <cstring>
 

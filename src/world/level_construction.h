@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "play/objects.h"
+#include "world/objects.h"
 
 // The most shots one heart can grant; a map asking for more grants this many.
 inline constexpr std::int32_t MaxHeartShots = 99;

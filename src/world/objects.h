@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "play/path_finding.h"
+#include "world/path_finding.h"
 
 enum Direction : std::int32_t {
     Down = 0,

@@ -1,5 +1,5 @@
 // random.cpp - the linear congruential generator behind random.h.
-#include "shell/random.h"
+#include "core/random.h"
 
 namespace {
 std::uint32_t state = 0;  // the whole generator

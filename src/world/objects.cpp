@@ -1,5 +1,5 @@
 // objects.cpp - construction of the objects of play.
-#include "play/objects.h"
+#include "world/objects.h"
 
 // Monsters plan with a heuristic weight of 6: quick, greedy searches.
 Monster::Monster(std::int32_t definitionIndex, std::int32_t column, std::int32_t row)

@@ -1,16 +1,16 @@
 // hud.cpp - drawing the panel beside the playfield, and what it remembers of the
 // values it drew last.
-#include "screens/hud.h"
+#include "ui/hud.h"
 
 #include <string>
 
 #include "content/level_catalogue.h"
+#include "core/common_images.h"
+#include "core/options.h"
+#include "core/run_state.h"
 #include "platform/graphics.h"
-#include "play/level.h"
-#include "screens/text.h"
-#include "shell/game_modes.h"
-#include "shell/options.h"
-#include "shell/start_up.h"
+#include "ui/text.h"
+#include "world/level.h"
 
 std::int32_t HudSeconds = 0;
 Stopwatch HudTimer;

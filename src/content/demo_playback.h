@@ -15,6 +15,15 @@ extern std::string DemoMapName;               // the map the recording plays on
 
 inline constexpr std::int32_t DemoVersion = 2;
 
+// Input bits of one step, as recordings store them.
+enum InputBits : std::int32_t {
+    InputShoot = 1,
+    InputUp = 2,
+    InputLeft = 4,
+    InputRight = 8,
+    InputDown = 16,
+};
+
 // The most input bytes a recording holds: two steps a byte, about four and a half
 // hours of play. Bytes past them are not read; the demonstration ends there.
 inline constexpr std::size_t MaxDemoInputBytes = 512 * 1024;

@@ -1,16 +1,15 @@
 // demo_playback.cpp - reading recordings.
-#include "shell/demo_playback.h"
+#include "content/demo_playback.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "content/player_file.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "platform/files.h"
 #include "platform/window.h"
-#include "play/hero.h"
-#include "shell/paths.h"
-#include "shell/random.h"
 
 bool Replaying = false;
 std::vector<std::int32_t> DemoInputs;

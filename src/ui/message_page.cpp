@@ -1,13 +1,13 @@
 // message_page.cpp - laying out and drawing the page of a message box.
-#include "screens/message_page.h"
+#include "ui/message_page.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "core/paths.h"
 #include "platform/graphics.h"
-#include "screens/text.h"
-#include "shell/paths.h"
+#include "ui/text.h"
 
 const MessageMark MessageMarks[23] = {
     {'!', "marks/exclamation.png"}, {',', "marks/comma.png"},     {'-', "marks/hyphen.png"},
