@@ -64,7 +64,7 @@ void WritePicture(const std::string& path, int width, int height, std::uint32_t 
 std::vector<std::string> StartUpPictureNames() {
     std::vector<std::string> names = {"gfx/title.jpg", "gfx/freeze.png", "gfx/frozen.png", "gfx/hammer.png",
                                       "tiles/brick.png", "gfx/spowers.png", "gfx/ice.png", "gfx/square.png",
-                                      "gfx/time.png", "gfx/letterx.png", "gfx/bridge.png", "gfx/bridge_gray.png",
+                                      "gfx/time.png", "gfx/floor.png", "gfx/letterx.png", "gfx/bridge.png", "gfx/bridge_gray.png",
                                       "gfx/hammer_gray.png", "gfx/nosplat.png", "gfx/black.png",
                                       "gfx/bossProjectile.png", "gfx/cheer1.png", "gfx/cheer2.png"};
     for (const char* facing : {"L", "U", "D"}) {

@@ -195,6 +195,7 @@ const SizeCase Sizes[] = {
     {"gfx/bridge_gray.png", 32, 32, 32, 32},
     {"gfx/spowers.png", 40, 145, 10, 30},
     {"gfx/time.png", 20, 105, 10, 30},
+    {"gfx/floor.png", 20, 145, 10, 30},
     {"gfx/letterx.png", 6, 30, 6, 32},
 };
 
@@ -431,6 +432,7 @@ TEST(TintedPictures, AreDrawnLight) {
 TEST(HudLayout, PiecesFitThePanelRightOfThePlayfield) {
     EXPECT_LE(495 + Width("gfx/spowers.png"), 640);
     EXPECT_LE(535 + Width("gfx/time.png"), 640);
+    EXPECT_LE(565 + (Width("gfx/floor.png") + 1) / 2, 640);
     EXPECT_LE(555 + Width("gfx/letterx.png"), 584) << "the count starts at 585";
     // Two-digit counts at 585 and the clock at 528 stay inside the rectangles the HUD
     // erases before drawing them ((580, 40) - (640, 120) and (520, 250) - (640, 290)).

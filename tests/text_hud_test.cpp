@@ -148,7 +148,8 @@ constexpr KeyPicture KeyHyphen{12, 4, 0xFF800080};
 
 // The HUD's and page frame's pictures, each a colour of its own.
 constexpr std::uint32_t HeroColour = 0xFF11AA33, LetterXColour = 0xFF445566, IceColour = 0xFF66CCEE,
-                        SpowersColour = 0xFF996633, TimeColour = 0xFFAA8844, HammerColour = 0xFFDD7722,
+                        SpowersColour = 0xFF996633, TimeColour = 0xFFAA8844, FloorColour = 0xFFBB9955,
+                        HammerColour = 0xFFDD7722,
                         HammerGrayColour = 0xFF777777, BridgeColour = 0xFF995511, BridgeGrayColour = 0xFF555555,
                         SignColour = 0xFFCCAA00, CornerColour = 0xFF336699, CornerMark = 0xFFFF8800,
                         SideColour = 0xFF669933, UpsideColour = 0xFF993366;
@@ -168,6 +169,7 @@ void WriteTestPictures(const std::string& dir) {
     WriteSolid(dir + "gfx/ice.png", 6, 6, IceColour);
     WriteSolid(dir + "gfx/spowers.png", 6, 6, SpowersColour);
     WriteSolid(dir + "gfx/time.png", 8, 4, TimeColour);
+    WriteSolid(dir + "gfx/floor.png", 10, 4, FloorColour);
     WriteSolid(dir + "gfx/hammer.png", SlotPicture, SlotPicture, HammerColour);
     WriteSolid(dir + "gfx/hammer_gray.png", SlotPicture, SlotPicture, HammerGrayColour);
     WriteSolid(dir + "gfx/bridge.png", SlotPicture, SlotPicture, BridgeColour);
@@ -694,7 +696,7 @@ TEST(LevelLabel, NamesTheFloorAndLevelOfATowerLevelAndTheBossFloorAlone) {
 }
 
 // Under the clock, outside the tutorial: the floor and level centred on x 565 in the
-// counts' digits; "Floor" in the key lettering above them.
+// counts' digits; the "Floor" picture centred above them.
 TEST_F(HudTest, TheFullDrawShowsTheFloorAndLevelBelowTheClock) {
     const int one = DigitWidth('1') + 1, hyphen = KeyHyphen.width + 1, two = DigitWidth('2') + 1;
     const struct {
@@ -720,6 +722,10 @@ TEST_F(HudTest, TheFullDrawShowsTheFloorAndLevelBelowTheClock) {
         }
         EXPECT_EQ(drawn, c.left != 0);
         if (c.left == 0) continue;
+        EXPECT_EQ(Pixel(560 - 1, 305), Black);
+        EXPECT_EQ(Pixel(560, 305), FloorColour);
+        EXPECT_EQ(Pixel(569, 305), FloorColour);
+        EXPECT_EQ(Pixel(570, 305), Black);
         EXPECT_EQ(Pixel(c.left - 1, 332), Black);
         EXPECT_EQ(Pixel(c.left, 332), c.first);
         if (std::string(c.level) == "level01-2.map") {

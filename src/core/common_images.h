@@ -23,6 +23,7 @@ struct CommonImages {
     Texture gsplat[4];
     Texture square;
     Texture time;
+    Texture floor;  // the label over the floor and level
     Texture letterx;
     Texture bridge;
     Texture bridgeGray;

@@ -92,6 +92,7 @@ bool LoadCommonImages() {
     if (!LoadNumbered(Images.blast, 4, "gfx/blast", ".png") || !Load(Images.spowers, "gfx/spowers.png") ||
         !Load(Images.ice, "gfx/ice.png") || !LoadNumbered(Images.gsplat, 4, "gfx/gsplat", ".png") ||
         !Load(Images.square, "gfx/square.png") || !Load(Images.time, "gfx/time.png") ||
+        !Load(Images.floor, "gfx/floor.png") ||
         !Load(Images.letterx, "gfx/letterx.png") || !Load(Images.bridge, "gfx/bridge.png") ||
         !Load(Images.bridgeGray, "gfx/bridge_gray.png") || !Load(Images.hammerGray, "gfx/hammer_gray.png") ||
         !Load(Images.nosplat, "gfx/nosplat.png")) {
@@ -125,6 +126,7 @@ void ReleaseCommonImages() {
     ReleaseAll(Images.gsplat);
     ReleaseTexture(Images.square);
     ReleaseTexture(Images.time);
+    ReleaseTexture(Images.floor);
     ReleaseTexture(Images.letterx);
     ReleaseTexture(Images.bridge);
     ReleaseTexture(Images.bridgeGray);

@@ -73,14 +73,12 @@ void Blink(const Texture& picture, std::int32_t x) {
     Draw(Images.square, x, SlotY);
 }
 
-// "Floor" over the floor and level, in the key lettering: the word in the gold of
-// the panel's labels, the numbers white like the counts.
+// "Floor" over the floor and level, lettered like the panel's other labels; the
+// numbers white like the counts.
 void DrawLevelLabel() {
     const std::string label = LevelLabel(LevelPath);
     if (label.empty() || GameMode == ModeTutorial) return;
-    SetTintColour(255, 214, 110);
-    DrawKeyText("Floor", LevelLabelCentreX - LabelWidth("Floor") / 2, LevelLabelY, 1.0f);
-    RestoreTint();
+    DrawSprite(Images.floor, LevelLabelCentreX - Images.floor.width / 2, LevelLabelY, 1.0f);
     DrawLabel(label, LevelLabelCentreX - LabelWidth(label) / 2, LevelValueY);
 }
 
