@@ -44,9 +44,11 @@ bool deviceExists = false;
 bool frameOpen = false;
 int liveTextures = 0;
 
-// Four pixels at a time. Seen as eight 16-bit lanes, the pixels' blue and red bytes
-// are the low halves and green and alpha the high ones, so masking and shifting spread
-// them to one channel per lane with room for products.
+// Four pixels at a time. Seen as eight 16-bit lanes, each pixel is a lane of alpha and
+// red and one of green and blue, so masking and shifting spread the bytes to one
+// channel per lane with room for products. Little-endian machines put the alpha-red
+// lane second, and the second of two pixels in the high half of 64 bits.
+constexpr bool BigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
 using Signed4 = std::int32_t __attribute__((vector_size(16)));
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
@@ -90,7 +92,9 @@ inline Pixels4 ApplyTint(Pixels4 s, Pixels4 tint) {
 // in every channel, opaque where the source is not transparent.
 inline Pixels4 Mix(Pixels4 s, Pixels4 d) {
     const Lanes8 sourceGA = GreenAlpha(s);
-    const Lanes8 a = __builtin_shufflevector(sourceGA, sourceGA, 1, 1, 3, 3, 5, 5, 7, 7);
+    constexpr int alpha = BigEndian ? 0 : 1;
+    const Lanes8 a = __builtin_shufflevector(sourceGA, sourceGA, alpha, alpha, alpha + 2,
+                                             alpha + 2, alpha + 4, alpha + 4, alpha + 6, alpha + 6);
     const Lanes8 na = 255 - a;
     const Lanes8 br = Div255(BlueRed(s) * a + BlueRed(d) * na);
     const Lanes8 ga = Div255(sourceGA * a + GreenAlpha(d) * na);
@@ -306,17 +310,18 @@ inline Pixels4 TexelIndex(const RunDrawing& d, Pixels4 tu, Pixels4 tv) {
 // registers).
 inline Pixels4 Gather(const std::uint32_t* pixels, Pixels4 at) {
     const Halves2 pairs = (Halves2)at;
-    const std::uint64_t low = pairs[0];
-    const std::uint64_t high = pairs[1];
     const auto texel = [&](std::uint64_t i) {
         Pixels4 v{};
         std::memcpy(&v, pixels + i, sizeof pixels[i]);
         return v;
     };
-    const auto join = [](Pixels4 a, Pixels4 b) { return __builtin_shufflevector(a, b, 0, 4, 1, 5); };
-    const Pixels4 first = join(texel(low & 0xFFFFFFFF), texel(low >> 32));
-    const Pixels4 second = join(texel(high & 0xFFFFFFFF), texel(high >> 32));
-    return __builtin_shufflevector(first, second, 0, 1, 4, 5);
+    const auto two = [&](std::uint64_t pair) {
+        const Pixels4 low = texel(pair & 0xFFFFFFFF);
+        const Pixels4 high = texel(pair >> 32);
+        return BigEndian ? __builtin_shufflevector(high, low, 0, 4, 1, 5)
+                         : __builtin_shufflevector(low, high, 0, 4, 1, 5);
+    };
+    return __builtin_shufflevector(two(pairs[0]), two(pairs[1]), 0, 1, 4, 5);
 }
 
 // Blends count pixels of line, tinted already and padded with transparent black to a
