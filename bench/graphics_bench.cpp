@@ -1,6 +1,9 @@
 // graphics_bench.cpp - the back buffer's sprite drawing beside SDL's software blitter and
 // renderer doing the same work, and the upload of one frame. Run by hand, for example:
 //   build/bench/graphics_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// A build configured with -DZINDLE_PORTABLE_DRAWING=ON measures the portable drawing code
+// that machines without SSE2 run; on x86-64 it takes about 1.4 times the fast path's time
+// for the turned sprite and 1.15 times for the tinted sprite and the fade.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -145,11 +148,11 @@ void TintedSpriteSdl(benchmark::State& state) {
     SDL_SetSurfaceAlphaMod(scene.ball, 0xFF);
 }
 
-// Measured at about 0.22 of SDL's time (1.2 against 5.4 microseconds, medians of 9),
-// inside a quarter: ours visits on each row only the pixels whose centre falls inside
-// the turned sprite, steps the texel coordinates in fixed point, gathers a row's texels
-// before blending them, and skips transparent steps of four pixels and stores opaque
-// ones as they are, where SDL turns the whole sprite into a scratch surface first.
+// Measured at about a quarter of SDL's time (0.79 against 3.2 microseconds, medians of
+// 9): ours visits on each row only the pixels whose centre falls inside the turned
+// sprite, steps the texel coordinates in fixed point, gathers a row's texels before
+// blending them, and skips transparent steps of four pixels and stores opaque ones as
+// they are, where SDL turns the whole sprite into a scratch surface first.
 void RotatedSpriteOurs(benchmark::State& state) {
     ClearScreen();
     ResetTint();
@@ -194,8 +197,8 @@ void FadeSdl(benchmark::State& state) {
 }
 
 // What presenting costs on top of drawing: the whole back buffer copied into the
-// streaming texture every frame. Measured at 0.44 ms (median of 9), inside the 1 ms
-// a frame may spend on it.
+// streaming texture every frame. Measured at 0.024 ms (median of 9), well inside the
+// 1 ms a frame may spend on it.
 void FrameUpload(benchmark::State& state) {
     for (auto _ : state) {
         SDL_UpdateTexture(scene.frameTexture, nullptr, BackBuffer(), ScreenWidth * 4);

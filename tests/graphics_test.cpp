@@ -407,6 +407,80 @@ TEST_F(GraphicsTest, DrawSpriteRotatedShowsTheTexelUnderEachPixelCentre) {
     }
 }
 
+// Draws of every kind over a varied screen, each recorded as a digest of the picture it
+// left. The fast path recorded them; the portable code that builds without SSE2 must
+// leave the very same pictures (./test runs these tests in both builds). The turned
+// draws keep every pixel centre well away from texel edges, where the last bits of a
+// maths library's sine could tip a pixel.
+struct SceneCase {
+    const char* what;
+    std::uint32_t tint;
+    void (*draw)(const Texture& picture, const Texture& black);
+    std::uint64_t digest;
+};
+
+std::uint64_t ScreenDigest() {
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) hash = (hash ^ BackBuffer()[i]) * 0x100000001B3u;
+    return hash;
+}
+
+TEST_F(GraphicsTest, EveryKindOfDrawLeavesTheRecordedPicture) {
+    const SceneCase cases[] = {
+        {"as it is, cut by the right edge", 0xFFFFFFFF,
+         [](const Texture& t, const Texture&) { DrawSprite(t, 625, 100, 1.0f); },
+         0xcf194dfd7a759bb4},
+        {"tinted and translucent", 0x80C0A0FF,
+         [](const Texture& t, const Texture&) { DrawSprite(t, 101, 57, 1.0f); },
+         0xdfa478d04db73c0d},
+        {"magnified and grey", 0xFF808080,
+         [](const Texture& t, const Texture&) { DrawSprite(t, 200, 150, 2.5f); },
+         0x99f49f908647e76b},
+        {"reduced, off the top left", 0xFFFFFFFF,
+         [](const Texture& t, const Texture&) { DrawSprite(t, -7, -5, 0.7f); },
+         0x6cfece7b2a6ed465},
+        {"a part stretched and mirrored both ways off the bottom right", 0xC0FFFFFF,
+         [](const Texture& t, const Texture&) {
+             const Rect part{3, 2, 30, 20};
+             DrawSpritePart(t, Rect{600, 440, 655, 490}, &part, 3);
+         },
+         0xeea9924e8ceb13f9},
+        {"the fade over the whole screen", 0x64FFFFFF,
+         [](const Texture&, const Texture& black) {
+             DrawSpritePart(black, Rect{0, 0, ScreenWidth, ScreenHeight}, nullptr, 0);
+         },
+         0x0e94d12c72c8d4e8},
+        {"turned, tinted and translucent", 0x80C0A0FF,
+         [](const Texture& t, const Texture&) { DrawSpriteRotated(t, 300, 200, 37.0f, 1.0f, 0); },
+         0x711694d89568646d},
+        {"turned back, magnified and mirrored at the right edge", 0xFFFFFFFF,
+         [](const Texture& t, const Texture&) { DrawSpriteRotated(t, 556, 300, -135.0f, 1.6f, 1); },
+         0x167ecbcb043c0490},
+        {"a quarter turn, reduced and mirrored off the bottom", 0xFF80FF40,
+         [](const Texture& t, const Texture&) { DrawSpriteRotated(t, 100, 460, 90.0f, 0.8f, 2); },
+         0x4ed858023d4fbf9c},
+    };
+    PixelImage image(37, 23, 0);
+    for (int v = 0; v < image.height; ++v)
+        for (int u = 0; u < image.width; ++u) image.At(u, v) = TestTexel(u, v);
+    const Texture picture = Load(image, "picture.png");
+    const Texture black = Load(PixelImage(1, 1, 0xFF000000), "black.png");
+    const auto paintScreen = [] {
+        for (int i = 0; i < ScreenWidth * ScreenHeight; ++i) BackBuffer()[i] = TestTexel(i, 11);
+    };
+    paintScreen();
+    const std::uint64_t untouched = ScreenDigest();
+    for (const SceneCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        paintScreen();
+        Tint = c.tint;
+        c.draw(picture, black);
+        Tint = 0xFFFFFFFF;
+        EXPECT_NE(ScreenDigest(), untouched);
+        EXPECT_EQ(ScreenDigest(), c.digest) << std::hex << "0x" << ScreenDigest();
+    }
+}
+
 TEST_F(GraphicsTest, TintColourSavesAndRestoreTintGivesItBack) {
     PixelImage white(1, 1, 0xFFFFFFFF);
     Texture t = Load(white);

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,17 @@
 #include <vector>
 
 #include "platform/graphics_backend.h"
+
+// The drawing works on four pixels at a time in GCC and Clang vector extensions, which
+// build for every target. Two steps need SSE2 instructions the extensions cannot
+// reach as fast, a high multiply and a multiply-add of 16-bit halves; without SSE2, or
+// when ZINDLE_PORTABLE_DRAWING asks, they take portable forms giving the same pixels.
+#if defined(__SSE2__) && !defined(ZINDLE_PORTABLE_DRAWING)
+#define ZINDLE_SSE2_DRAWING 1
+#include <emmintrin.h>
+#else
+#define ZINDLE_SSE2_DRAWING 0
+#endif
 
 struct TextureImage {
     std::int32_t width = 0;
@@ -34,11 +44,15 @@ bool deviceExists = false;
 bool frameOpen = false;
 int liveTextures = 0;
 
-// Four pixels at a time. Seen as eight 16-bit lanes, the pixels' blue and red bytes
-// are the low halves and green and alpha the high ones, so masking and shifting spread
-// them to one channel per lane with room for products. GCC and Clang vector extensions.
+// Four pixels at a time. Seen as eight 16-bit lanes, each pixel is a lane of alpha and
+// red and one of green and blue, so masking and shifting spread the bytes to one
+// channel per lane with room for products. Little-endian machines put the alpha-red
+// lane second, and the second of two pixels in the high half of 64 bits.
+constexpr bool BigEndian = __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__;
 using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+using Signed4 = std::int32_t __attribute__((vector_size(16)));
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using Signed8 = std::int16_t __attribute__((vector_size(16)));
 using Halves2 = std::uint64_t __attribute__((vector_size(16)));
 
 constexpr std::uint32_t AlphaBits = 0xFF000000;
@@ -57,11 +71,16 @@ inline Pixels4 Join(Lanes8 blueRed, Lanes8 greenAlpha) {
     return (Pixels4)(blueRed | (greenAlpha << 8));
 }
 
-// x / 255 rounded to nearest in every lane, exact for 0 <= x <= 255 * 255: the sums
-// below stay under 65536.
+// x / 255 rounded to nearest in every lane, exact for 0 <= x <= 255 * 255. With y =
+// x + 128 that is y * 257 >> 16, one high multiply, or (y + (y >> 8)) >> 8, whose sums
+// stay under 65536.
 inline Lanes8 Div255(Lanes8 x) {
     x += 128;
+#if ZINDLE_SSE2_DRAWING
+    return (Lanes8)_mm_mulhi_epu16((__m128i)x, _mm_set1_epi16(257));
+#else
     return (x + (x >> 8)) >> 8;
+#endif
 }
 
 // The tint applied to four source pixels: every channel multiplied as a fraction of 255.
@@ -70,36 +89,30 @@ inline Pixels4 ApplyTint(Pixels4 s, Pixels4 tint) {
 }
 
 // Four source pixels mixed over four screen pixels: source · alpha + screen · (1 − alpha)
-// in every channel, opaque where the source is not transparent. x / 255 rounded is
-// (x + 128) * 257 >> 16 for every sum below, one high multiply, and the alpha comes
-// from shuffles of the green-alpha lanes.
-inline __m128i MixLanes(__m128i s, __m128i d) {
-    const __m128i low = _mm_set1_epi32(0x00FF00FF);
-    const __m128i sourceGA = _mm_srli_epi16(s, 8);
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sourceGA, 0xF5), 0xF5);
-    const __m128i na = _mm_sub_epi16(low, a);
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i by255 = _mm_set1_epi16(257);
-    __m128i br = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, low), a),
-                               _mm_mullo_epi16(_mm_and_si128(d, low), na));
-    __m128i ga =
-        _mm_add_epi16(_mm_mullo_epi16(sourceGA, a), _mm_mullo_epi16(_mm_srli_epi16(d, 8), na));
-    br = _mm_mulhi_epu16(_mm_add_epi16(br, half), by255);
-    ga = _mm_mulhi_epu16(_mm_add_epi16(ga, half), by255);
-    const __m128i mixed = _mm_or_si128(br, _mm_slli_epi16(ga, 8));
-    const __m128i opaque = _mm_andnot_si128(_mm_cmpeq_epi32(a, _mm_setzero_si128()),
-                                            _mm_set1_epi32(static_cast<int>(AlphaBits)));
-    return _mm_or_si128(mixed, opaque);
+// in every channel, opaque where the source is not transparent.
+inline Pixels4 Mix(Pixels4 s, Pixels4 d) {
+    const Lanes8 sourceGA = GreenAlpha(s);
+    constexpr int alpha = BigEndian ? 0 : 1;
+    const Lanes8 a = __builtin_shufflevector(sourceGA, sourceGA, alpha, alpha, alpha + 2,
+                                             alpha + 2, alpha + 4, alpha + 4, alpha + 6, alpha + 6);
+    const Lanes8 na = 255 - a;
+    const Lanes8 br = Div255(BlueRed(s) * a + BlueRed(d) * na);
+    const Lanes8 ga = Div255(sourceGA * a + GreenAlpha(d) * na);
+    const Pixels4 transparent = (Pixels4)((Pixels4)a == 0);
+    return Join(br, ga) | (AlphaBits & ~transparent);
 }
 
-// Four source pixels over four screen pixels, as MixLanes mixes them. A fully
-// transparent source pixel leaves the screen pixel as it was, alpha included; any
-// other result is opaque.
-inline Pixels4 Blend(Pixels4 s, Pixels4 d) {
+// Four source pixels over four screen pixels, as Mix mixes them. A fully transparent
+// source pixel leaves the screen pixel as it was, alpha included; any other result is
+// opaque. Four transparent pixels leave the screen untouched, four opaque ones are
+// stored as they are.
+inline void BlendInto(std::uint32_t* screen, Pixels4 s) {
     const Halves2 pairs = (Halves2)(s >> 24);
-    if ((pairs[0] | pairs[1]) == 0) return d;
-    if ((pairs[0] & pairs[1]) == 0x000000FF000000FF) return s;
-    return (Pixels4)MixLanes((__m128i)s, (__m128i)d);
+    if ((pairs[0] | pairs[1]) == 0) return;
+    if ((pairs[0] & pairs[1]) == 0x000000FF000000FF)
+        Store4(screen, s);
+    else
+        Store4(screen, Mix(s, Load4(screen)));
 }
 
 // Steps through count pixels four at a time. The last step may be shorter; the steps
@@ -129,14 +142,14 @@ void TintRow(const std::uint32_t* source, std::uint32_t* out, std::size_t count,
 void BlendRow(const std::uint32_t* source, std::uint32_t* screen, std::size_t count) {
     ForEachFour(count, [&](std::size_t i, std::size_t n) {
         if (n == 4) {
-            Store4(screen + i, Blend(Load4(source + i), Load4(screen + i)));
+            BlendInto(screen + i, Load4(source + i));
             return;
         }
         std::uint32_t from[4] = {};
         std::uint32_t to[4] = {};
         std::memcpy(from, source + i, n * sizeof from[0]);
         std::memcpy(to, screen + i, n * sizeof to[0]);
-        Store4(to, Blend(Load4(from), Load4(to)));
+        BlendInto(to, Load4(from));
         std::memcpy(screen + i, to, n * sizeof to[0]);
     });
 }
@@ -251,77 +264,78 @@ struct RunDrawing {
     const std::uint32_t* pixels;
     std::uint32_t stride;  // the image's row length
     int shift;             // the fixed point's fraction bits
-    __m128i lastColumn;    // in every lane
-    __m128i lastRow;       // in every lane
-    __m128i strides;       // 1 and the row length, as 16-bit halves
-    __m128i lastTexel;     // the last column and row, as 16-bit halves
-    __m128i acrossLadder;  // u at the four pixels of a step, from the first
-    __m128i downLadder;    // v likewise
-    __m128i acrossStep4;   // u from one step of four pixels to the next
-    __m128i downStep4;     // v likewise
+    Pixels4 lastColumn;    // in every lane
+    Pixels4 lastRow;       // in every lane
+    Pixels4 strides;       // 1 and the row length, as 16-bit halves
+    Pixels4 lastTexel;     // the last column and row, as 16-bit halves
+    Pixels4 acrossLadder;  // u at the four pixels of a step, from the first
+    Pixels4 downLadder;    // v likewise
+    Pixels4 acrossStep4;   // u from one step of four pixels to the next
+    Pixels4 downStep4;     // v likewise
     Pixels4 tints;
 };
+
+// In every lane the low 16-bit half of at times that of factors, plus the high half
+// times the high half, all halves below 32768.
+inline Pixels4 MultiplyAddHalves(Pixels4 at, Pixels4 factors) {
+#if ZINDLE_SSE2_DRAWING
+    return (Pixels4)_mm_madd_epi16((__m128i)at, (__m128i)factors);
+#else
+    return (at & 0xFFFF) * (factors & 0xFFFF) + (at >> 16) * (factors >> 16);
+#endif
+}
 
 // The texel index v * row length + u in every lane, the texel coordinates clamped to
 // the image: the lanes past a run's end read some texel of the image. Images with
 // sides under 32768 take one multiply-add of 16-bit halves, u below and v above.
 template <bool Wide>
-inline __m128i TexelIndex(const RunDrawing& d, __m128i tu, __m128i tv) {
-    const __m128i u = _mm_srli_epi32(tu, d.shift);
+inline Pixels4 TexelIndex(const RunDrawing& d, Pixels4 tu, Pixels4 tv) {
+    const Pixels4 u = tu >> d.shift;
     if constexpr (Wide) {
         // Below 2^31 either way, so the signed comparisons order them.
-        const auto lowest = [](__m128i a, __m128i b) {
-            const __m128i over = _mm_cmpgt_epi32(a, b);
-            return _mm_or_si128(_mm_and_si128(over, b), _mm_andnot_si128(over, a));
+        const auto lowest = [](Pixels4 a, Pixels4 b) {
+            const Pixels4 over = (Pixels4)((Signed4)a > (Signed4)b);
+            return (over & b) | (~over & a);
         };
-        const Pixels4 v = (Pixels4)lowest(_mm_srli_epi32(tv, d.shift), d.lastRow);
-        return (__m128i)(v * d.stride + (Pixels4)lowest(u, d.lastColumn));
+        return lowest(tv >> d.shift, d.lastRow) * d.stride + lowest(u, d.lastColumn);
     } else {
-        const __m128i v = _mm_and_si128(_mm_srli_epi32(tv, d.shift - 16), _mm_set1_epi32(-65536));
-        return _mm_madd_epi16(_mm_min_epi16(_mm_or_si128(u, v), d.lastTexel), d.strides);
+        const Signed8 both = (Signed8)(u | ((tv >> (d.shift - 16)) & 0xFFFF0000));
+        const Signed8 last = (Signed8)d.lastTexel;
+        return MultiplyAddHalves((Pixels4)(both < last ? both : last), d.strides);
     }
 }
 
 // The texels at four indices, two indices taken out of the vector at a time and each
-// texel loaded straight into its lane.
-inline __m128i Gather(const std::uint32_t* pixels, __m128i at) {
-    const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(at));
-    const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(at, at)));
+// texel loaded straight into its lane (the copies keep the loads out of the general
+// registers).
+inline Pixels4 Gather(const std::uint32_t* pixels, Pixels4 at) {
+    const Halves2 pairs = (Halves2)at;
     const auto texel = [&](std::uint64_t i) {
-        return _mm_cvtsi32_si128(static_cast<int>(pixels[i]));
+        Pixels4 v{};
+        std::memcpy(&v, pixels + i, sizeof pixels[i]);
+        return v;
     };
-    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(texel(low & 0xFFFFFFFF), texel(low >> 32)),
-                              _mm_unpacklo_epi32(texel(high & 0xFFFFFFFF), texel(high >> 32)));
-}
-
-// The sum of the four alpha bytes: 0 when all four are transparent, 1020 when all four
-// are opaque.
-inline int AlphaSum(__m128i s) {
-    const __m128i alphas = _mm_and_si128(s, _mm_set1_epi32(static_cast<int>(AlphaBits)));
-    const __m128i sums = _mm_sad_epu8(alphas, _mm_setzero_si128());
-    return _mm_cvtsi128_si32(_mm_add_epi32(sums, _mm_unpackhi_epi64(sums, sums)));
+    const auto two = [&](std::uint64_t pair) {
+        const Pixels4 low = texel(pair & 0xFFFFFFFF);
+        const Pixels4 high = texel(pair >> 32);
+        return BigEndian ? __builtin_shufflevector(high, low, 0, 4, 1, 5)
+                         : __builtin_shufflevector(low, high, 0, 4, 1, 5);
+    };
+    return __builtin_shufflevector(two(pairs[0]), two(pairs[1]), 0, 1, 4, 5);
 }
 
 // Blends count pixels of line, tinted already and padded with transparent black to a
 // whole step, over the screen row from out. A step at the screen's right edge goes
 // through a copy so that no write leaves the row; room is the pixels from out to it.
 inline void BlendLine(const std::uint32_t* line, std::uint32_t* out, int count, int room) {
-    auto step = [&](std::uint32_t* at, int k) {
-        const __m128i s = _mm_load_si128(reinterpret_cast<const __m128i*>(line + k));
-        const int sum = AlphaSum(s);
-        if (sum == 0) return;
-        if (sum == 4 * 255)
-            Store4(at, (Pixels4)s);
-        else
-            Store4(at, (Pixels4)MixLanes(s, (__m128i)Load4(at)));
-    };
     int k = 0;
-    for (const int whole = std::min(count, room - 3); k < whole; k += 4) step(out + k, k);
+    for (const int whole = std::min(count, room - 3); k < whole; k += 4)
+        BlendInto(out + k, Load4(line + k));
     if (k >= count) return;
     std::uint32_t part[4] = {};
     const size_t n = static_cast<size_t>(count - k);
     std::memcpy(part, out + k, n * sizeof part[0]);
-    step(part, k);
+    BlendInto(part, Load4(line + k));
     std::memcpy(out + k, part, n * sizeof part[0]);
 }
 
@@ -335,16 +349,16 @@ void DrawRuns(const RunDrawing& drawing, const Run* runs, int count, std::uint32
     for (const Run* run = runs; run < runs + count; ++run, row += ScreenWidth) {
         const int length = run->last - run->first;
         if (length == 0) continue;
-        __m128i tu = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(run->u)), d.acrossLadder);
-        __m128i tv = _mm_add_epi32(_mm_set1_epi32(static_cast<int>(run->v)), d.downLadder);
+        Pixels4 tu = run->u + d.acrossLadder;
+        Pixels4 tv = run->v + d.downLadder;
         for (int k = 0; k < length; k += 4) {
-            __m128i s = Gather(d.pixels, TexelIndex<Wide>(d, tu, tv));
-            if constexpr (Tinted) s = (__m128i)ApplyTint((Pixels4)s, d.tints);
-            _mm_store_si128(reinterpret_cast<__m128i*>(line + k), s);
-            tu = _mm_add_epi32(tu, d.acrossStep4);
-            tv = _mm_add_epi32(tv, d.downStep4);
+            Pixels4 s = Gather(d.pixels, TexelIndex<Wide>(d, tu, tv));
+            if constexpr (Tinted) s = ApplyTint(s, d.tints);
+            Store4(line + k, s);
+            tu += d.acrossStep4;
+            tv += d.downStep4;
         }
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + length), _mm_setzero_si128());
+        Store4(line + length, Pixels4{});
         BlendLine(line, row + run->first, length, room - run->first);
     }
 }
@@ -462,20 +476,18 @@ void DrawAffine(const TextureImage& image, float m00, float m01, float m10, floa
     d.pixels = image.pixels.data();
     d.stride = static_cast<std::uint32_t>(image.width);
     d.shift = shift;
-    d.lastColumn = _mm_set1_epi32(image.width - 1);
-    d.lastRow = _mm_set1_epi32(image.height - 1);
-    d.strides = _mm_set1_epi32(static_cast<int>(d.stride << 16 | 1));
-    d.lastTexel = _mm_set1_epi32(
-        static_cast<int>(static_cast<std::uint32_t>(image.height - 1) << 16 | (d.stride - 1)));
+    d.lastColumn = static_cast<std::uint32_t>(image.width - 1) + Pixels4{};
+    d.lastRow = static_cast<std::uint32_t>(image.height - 1) + Pixels4{};
+    d.strides = (d.stride << 16 | 1) + Pixels4{};
+    d.lastTexel = (static_cast<std::uint32_t>(image.height - 1) << 16 | (d.stride - 1)) + Pixels4{};
     const auto ladder = [](std::int64_t step) {
         const auto s = static_cast<std::uint32_t>(step);
-        return _mm_setr_epi32(0, static_cast<int>(s), static_cast<int>(2 * s),
-                              static_cast<int>(3 * s));
+        return Pixels4{0, s, 2 * s, 3 * s};
     };
     d.acrossLadder = ladder(across.step);
     d.downLadder = ladder(down.step);
-    d.acrossStep4 = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(across.step * 4)));
-    d.downStep4 = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(down.step * 4)));
+    d.acrossStep4 = static_cast<std::uint32_t>(across.step * 4) + Pixels4{};
+    d.downStep4 = static_cast<std::uint32_t>(down.step * 4) + Pixels4{};
     d.tints = tint + Pixels4{};
     const bool plain = tint == 0xFFFFFFFF;
     const bool wide = image.width >= 0x8000 || image.height >= 0x8000;
