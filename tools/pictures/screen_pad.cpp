@@ -100,17 +100,17 @@ std::optional<PixelImage> DrawButton(BuildContext& context, Letterer& letterer, 
 }
 
 std::optional<PixelImage> DrawPad(const LetteringStyle& style, const std::string& arm) {
-    const int c = Size / 2;
-    auto inside = [c](int x, int y) {
+    constexpr int c = Size / 2;
+    auto inside = [](int x, int y) {
         if (x < 0 || y < 0 || x >= Size || y >= Size) return false;
         return std::abs(x - c) <= ArmHalf || std::abs(y - c) <= ArmHalf;
     };
     std::function<bool(int, int)> pressed;
     // The arm lit from its end to the middle of the cross.
-    if (arm == "up") pressed = [c](int x, int y) { return y < c && std::abs(x - c) <= ArmHalf; };
-    if (arm == "down") pressed = [c](int x, int y) { return y > c && std::abs(x - c) <= ArmHalf; };
-    if (arm == "left") pressed = [c](int x, int y) { return x < c && std::abs(y - c) <= ArmHalf; };
-    if (arm == "right") pressed = [c](int x, int y) { return x > c && std::abs(y - c) <= ArmHalf; };
+    if (arm == "up") pressed = [](int x, int y) { return y < c && std::abs(x - c) <= ArmHalf; };
+    if (arm == "down") pressed = [](int x, int y) { return y > c && std::abs(x - c) <= ArmHalf; };
+    if (arm == "left") pressed = [](int x, int y) { return x < c && std::abs(y - c) <= ArmHalf; };
+    if (arm == "right") pressed = [](int x, int y) { return x > c && std::abs(y - c) <= ArmHalf; };
     if (!pressed) return std::nullopt;
     return DrawShape(style, inside, pressed);
 }
