@@ -3,6 +3,7 @@
 // complete game tree.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -143,6 +144,22 @@ TEST_F(StartUpTest, LeftoverTemporariesOfSavesAreRemoved) {
     ASSERT_TRUE(Start());
     for (const auto& c : cases) EXPECT_EQ(fs::exists(dir + c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_directory(dir + "player.dat.folder"));
+}
+
+// An installed game keeps its saves in the user's folder: that is where the
+// leftovers are looked for, and the game's own folder is not touched.
+TEST_F(StartUpTest, LeftoverTemporariesAreRemovedFromTheSaveFolder) {
+    const std::string data = dir + "data/";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    SetProgramDirectory(dir, true);
+    WriteBytes(dir + "player.dat.k2Jx9q", {1});
+    fs::create_directories(data + "zindle");
+    WriteBytes(data + "zindle/player.dat.k2Jx9q", {1});
+    WriteBytes(data + "zindle/player.dat", {1});
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(fs::exists(data + "zindle/player.dat.k2Jx9q"));
+    EXPECT_TRUE(fs::exists(data + "zindle/player.dat"));
+    EXPECT_TRUE(fs::exists(dir + "player.dat.k2Jx9q"));
 }
 
 TEST_F(StartUpTest, EachMissingPieceStopsWithItsMessageAndNamesTheFileOnStderr) {

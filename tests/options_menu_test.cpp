@@ -53,7 +53,18 @@ std::uint32_t BubbleColour(int picture) {
     return 0xFF102000u + 0x1F0011u * static_cast<std::uint32_t>(picture + 1);
 }
 
+// The gamepad's pictures of the control set-up's rows, in row order, each light in
+// a colour of its own so that the row's tint shows on it.
+const char* const PadFiles[6] = {"gfx/padup.png", "gfx/paddown.png", "gfx/padleft.png",
+                                 "gfx/padright.png", "gfx/pada.png", "gfx/pady.png"};
+std::uint32_t PadColour(int row) {
+    return 0xFFF0F0F0u - 0x000A0000u * static_cast<std::uint32_t>(row);
+}
+constexpr int PadColumn = 440;
+
 void WriteMenuPictures(const std::string& dir) {
+    for (int row = 0; row < 6; ++row)
+        WritePicture(dir + PadFiles[row], 20, 20, PadColour(row));
     for (const char* name : {"menuLives", "menuSound", "menuFullscreen", "menuClock", "speed",
                              "menuBgsong", "menuSoundfx", "menuControls", "menuExit", "up", "down",
                              "left", "right", "shoot", "turbo"}) {
@@ -490,6 +501,33 @@ TEST_F(OptionsMenuTest, TheControlSetUpBindsTheNextNamedKeyButNotTheEnterThatAsk
     Frame(Enter);
     EXPECT_EQ(WorkingOptions.keyDown, static_cast<std::uint32_t>(Enter));
     EXPECT_FALSE(AwaitingKey);
+}
+
+// Beside each row's key, the gamepad's control that does the same, lit with its row;
+// it stays there while the row waits for a key to bind.
+TEST_F(OptionsMenuTest, EachRowShowsItsGamepadControlBesideItsKey) {
+    const int rowY[6] = {130, 170, 210, 250, 290, 330};
+    ParkBubbles();
+    OpenControlSetUp();
+    for (int highlighted = 0; highlighted < 6; ++highlighted) {
+        Frame();
+        for (int row = 0; row < 6; ++row) {
+            const std::uint32_t shown = Pixel(PadColumn + 10, rowY[row] + 10);
+            if (row == highlighted) {
+                EXPECT_EQ(shown, PadColour(row)) << "row " << row;
+            } else {
+                // Grey: each channel at about 150 / 255 of the picture's.
+                EXPECT_NEAR(static_cast<int>(shown >> 16 & 0xFF), (PadColour(row) >> 16 & 0xFF) * 150 / 255, 1)
+                    << "row " << row << ", row " << highlighted << " highlighted";
+            }
+        }
+        Frame(Down);
+    }
+    Frames(Up, 6);
+    Frame(Enter);
+    Frame();
+    ASSERT_TRUE(AwaitingKey);
+    EXPECT_EQ(Pixel(PadColumn + 10, rowY[0] + 10), PadColour(0));
 }
 
 TEST_F(OptionsMenuTest, EachRowBindsItsOwnControlAndTheLastRowIsTheRestartKey) {

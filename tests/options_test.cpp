@@ -194,11 +194,16 @@ TEST_F(OptionsTest, AFailedSaveLeavesTheOldFileTellsThePlayerAndKeepsTheOptionsF
     EXPECT_EQ(ReadBytes(dir + "options.cfg").at(8), 42);
     EXPECT_EQ(MessageBoxesShown().size(), 1u);
 
+    // A game folder that is not there saves in the user's data folder; where that
+    // cannot be made either, the reason is told.
     SetProgramDirectory(dir + "no/such/dir/");
+    WriteBytes(dir + "data", {1});
+    setenv("XDG_DATA_HOME", (dir + "data").c_str(), 1);
     SaveOptions();
     EXPECT_FALSE(std::filesystem::exists(dir + "no"));
     ASSERT_EQ(MessageBoxesShown().size(), 2u);
-    EXPECT_NE(MessageBoxesShown()[1].text.find("No such file or directory"), std::string::npos);
+    EXPECT_NE(MessageBoxesShown()[1].text.find(dir + "data/zindle/options.cfg: Not a directory"), std::string::npos)
+        << MessageBoxesShown()[1].text;
 }
 
 }  // namespace

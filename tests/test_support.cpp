@@ -3,14 +3,20 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+std::string TestWorkRoot() {
+    // A program run as another user (tests/as_player.sh) is given a folder it may write.
+    const char* root = std::getenv("ZINDLE_TEST_WORK_DIR");
+    return root != nullptr ? root : ZINDLE_TEST_WORK_DIR;
+}
+
 std::string MakeWorkDir(const std::string& name) {
     // Test processes run in parallel: each gets directories of its own.
-    std::filesystem::path dir =
-        std::filesystem::path(ZINDLE_TEST_WORK_DIR) / (std::to_string(::getpid()) + "_" + name);
+    std::filesystem::path dir = std::filesystem::path(TestWorkRoot()) / (std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string() + "/";

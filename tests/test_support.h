@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// Where the test programs make their folders: the build's test work area, or the
+// folder $ZINDLE_TEST_WORK_DIR names.
+std::string TestWorkRoot();
+
 // A new, empty directory under the build's test work area, ending in "/", private
 // to this test process.
 std::string MakeWorkDir(const std::string& name);

@@ -1,6 +1,7 @@
 // build_content.cpp - the content builder: compiles assets/ into the game tree.
 //
 //   zindle-build-content --assets DIR --out DIR [--depfile FILE --stamp FILE] [--sheets DIR]
+//                        [--icons DIR]
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -23,6 +24,7 @@ constexpr Flag Flags[] = {
     {"--depfile", "FILE the Makefile-style list of every source read, for the build"},
     {"--stamp", "FILE   written last when the build succeeded; the target of the depfile"},
     {"--sheets", "DIR   also write contact sheets of the pictures for review"},
+    {"--icons", "DIR    also write the desktop's icons of the game, DIR/SIZE.png for each size"},
 };
 
 void PrintHelp() {
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
             stamp = argv[++i];
         } else if (arg == "--sheets" && hasValue) {
             context.sheets = argv[++i];
+        } else if (arg == "--icons" && hasValue) {
+            context.icons = argv[++i];
         } else {
             std::fprintf(stderr, "zindle-build-content: unknown or incomplete argument '%s'\n", arg.c_str());
             PrintHelp();

@@ -45,8 +45,13 @@ std::vector<std::filesystem::path> BuildContext::Sources(const std::string& fold
 }
 
 bool BuildContext::WriteOutput(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+    return WriteFileIn(out, relative, bytes);
+}
+
+bool BuildContext::WriteFileIn(const std::filesystem::path& folder, const std::string& relative,
+                               const std::vector<std::uint8_t>& bytes) {
     if (readOnly) return true;
-    const std::filesystem::path path = out / relative;
+    const std::filesystem::path path = folder / relative;
     std::error_code error;
     std::filesystem::create_directories(path.parent_path(), error);
     {

@@ -12,6 +12,7 @@ struct BuildContext {
     std::filesystem::path assets;  // the readable sources (assets/)
     std::filesystem::path out;     // the game tree (build/game/)
     std::filesystem::path sheets;  // where contact sheets go; empty: none are made
+    std::filesystem::path icons;   // where the desktop's icons go; empty: none are made
     bool readOnly = false;         // compile and check against out, but write nothing
     std::set<std::string> inputs;  // every source read, for the build's dependency file
     int errors = 0;
@@ -31,6 +32,10 @@ struct BuildContext {
     // bytes is left alone, so rebuilding keeps timestamps and never touches other files.
     // With readOnly it only succeeds.
     bool WriteOutput(const std::string& relative, const std::vector<std::uint8_t>& bytes);
+
+    // The same for folder/<relative>, outside the game tree.
+    bool WriteFileIn(const std::filesystem::path& folder, const std::string& relative,
+                     const std::vector<std::uint8_t>& bytes);
 };
 
 // The stages, run in this order. Each returns false after reporting its errors.

@@ -10,8 +10,10 @@ ZINDLE_PACKAGES="cmake ninja-build g++ pkg-config
   xvfb xauth xdotool imagemagick sox"
 
 # What only the tests add: clang for the fuzz targets, with its fuzzer and
-# sanitizer runtimes (only a Recommends of clang, which we do not install).
-ZINDLE_TEST_PACKAGES="clang libclang-rt-14-dev"
+# sanitizer runtimes (only a Recommends of clang, which we do not install); the
+# validators of the installed desktop entry and AppStream metadata, and lintian for
+# the .deb.
+ZINDLE_TEST_PACKAGES="clang libclang-rt-14-dev desktop-file-utils appstream lintian"
 
 # zindle_install_packages [extra packages...]: installs whatever of the game's
 # packages and the extra ones is missing.

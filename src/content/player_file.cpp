@@ -27,7 +27,7 @@ void LoadPlayers() {
     if (playersUnsaved) return;  // the file is older than the list
     PlayerList.clear();
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(FullPath(PlayerFileName), bytes, MaxPlayerRecords * PlayerRecordSize)) return;
+    if (!ReadFileBytes(SavedFilePath(PlayerFileName), bytes, MaxPlayerRecords * PlayerRecordSize)) return;
     for (std::size_t at = 0; at + PlayerRecordSize <= bytes.size(); at += PlayerRecordSize) {
         PlayerRecord record;
         std::memcpy(&record, bytes.data() + at, PlayerRecordSize);
@@ -38,9 +38,9 @@ void LoadPlayers() {
 void SavePlayers() {
     std::vector<std::uint8_t> bytes(PlayerList.size() * PlayerRecordSize);
     if (!PlayerList.empty()) std::memcpy(bytes.data(), PlayerList.data(), bytes.size());
-    const std::string path = FullPath(PlayerFileName);
+    const std::string path = SaveDirectory() + PlayerFileName;
     std::string reason;
-    playersUnsaved = !WriteFileAtomically(path, bytes.data(), bytes.size(), &reason);
+    playersUnsaved = !WriteSavedFile(PlayerFileName, bytes.data(), bytes.size(), &reason);
     if (playersUnsaved) {
         ShowMessageBox("Error!", "The saved games could not be written to " + path + ": " + reason +
                                      ". Your progress is kept while the game runs; it tries again at the next "

@@ -85,15 +85,15 @@ OptionsRecord DecodeOptions(const std::uint8_t* bytes, std::size_t size) {
 
 void LoadOptions() {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(FullPath(OptionsFileName), bytes, OptionsFileSize)) return;
+    if (!ReadFileBytes(SavedFilePath(OptionsFileName), bytes, OptionsFileSize)) return;
     Options = DecodeOptions(bytes.data(), bytes.size());
 }
 
 void SaveOptions() {
     const auto bytes = EncodeOptions(Options);
-    const std::string path = FullPath(OptionsFileName);
+    const std::string path = SaveDirectory() + OptionsFileName;
     std::string reason;
-    optionsUnsaved = !WriteFileAtomically(path, bytes.data(), bytes.size(), &reason);
+    optionsUnsaved = !WriteSavedFile(OptionsFileName, bytes.data(), bytes.size(), &reason);
     if (optionsUnsaved) {
         ShowMessageBox("Error!", "The options could not be saved in " + path + ": " + reason +
                                      ". They hold until the game ends; it tries again when you next leave the "

@@ -1,22 +1,82 @@
-// paths.cpp - the program directory and reading content files through it.
+// paths.cpp - the program directory, the save folder and reading content files.
 #include "core/paths.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/files.h"
 
 namespace {
-std::optional<std::string> programDirectory;  // set on first use
+
+std::optional<GameFolder> gameFolder;        // found on first use
+std::optional<std::string> saveDirectory;   // chosen on first use
+
+// An installed executable lies in PREFIX/games/, its content in PREFIX/share/games/zindle/.
+constexpr const char* InstalledContent = "../share/games/zindle/";
+// A folder holds the game's content when it has the pictures folder.
+constexpr const char* ContentMark = "gfx";
+
+std::string WithSlash(std::string directory) {
+    if (!directory.empty() && directory.back() != '/') directory += '/';
+    return directory;
 }
 
-const std::string& ProgramDirectory() {
-    if (!programDirectory) programDirectory = ExecutableDirectory();
-    return *programDirectory;
+const GameFolder& Game() {
+    if (!gameFolder) gameFolder = FindGameFolder(ExecutableDirectory());
+    return *gameFolder;
 }
 
-void SetProgramDirectory(const std::string& directory) {
-    programDirectory = directory;
-    if (!programDirectory->empty() && programDirectory->back() != '/') *programDirectory += '/';
+}  // namespace
+
+GameFolder FindGameFolder(const std::string& executableDirectory) {
+    const std::string beside = WithSlash(executableDirectory);
+    if (beside.empty() || IsDirectory(beside + ContentMark)) return {beside, false};
+    const std::string installed =
+        WithSlash(std::filesystem::path(beside + InstalledContent).lexically_normal().string());
+    if (IsDirectory(installed + ContentMark)) return {installed, true};
+    // Neither: start-up names the files it misses beside the executable.
+    return {beside, false};
+}
+
+const std::string& ProgramDirectory() { return Game().directory; }
+
+void SetProgramDirectory(const std::string& directory, bool installed) {
+    gameFolder = GameFolder{WithSlash(directory), installed};
+    saveDirectory.reset();
+}
+
+std::string ChooseSaveDirectory(const GameFolder& game) {
+    if (!game.installed && IsWritableDirectory(game.directory)) return game.directory;
+    const std::string data = UserDataDirectory();
+    // Without a home the saves can only fail where they are, and say so.
+    return data.empty() ? game.directory : data + "zindle/";
+}
+
+const std::string& SaveDirectory() {
+    if (!saveDirectory) saveDirectory = ChooseSaveDirectory(Game());
+    return *saveDirectory;
+}
+
+std::string SavedFilePath(const std::string& name) {
+    const std::string own = SaveDirectory() + name;
+    if (own == FullPath(name) || IsRegularFile(own)) return own;
+    return IsRegularFile(FullPath(name)) ? FullPath(name) : own;
+}
+
+bool WriteSavedFile(const std::string& name, const void* data, std::size_t size, std::string* reason) {
+    std::string why;
+    if (!EnsurePrivateDirectory(SaveDirectory(), &why)) {
+        std::fprintf(stderr, "Could not save %s: %s\n", (SaveDirectory() + name).c_str(), why.c_str());
+        if (reason != nullptr) *reason = why;
+        return false;
+    }
+    return WriteFileAtomically(SaveDirectory() + name, data, size, reason);
+}
+
+void ResetPaths() {
+    gameFolder.reset();
+    saveDirectory.reset();
 }
 
 std::string FullPath(const std::string& name) { return ProgramDirectory() + name; }

@@ -4,12 +4,14 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -114,9 +116,55 @@ bool EnsureDirectory(const std::string& path) {
     return std::filesystem::is_directory(path, error);
 }
 
+bool EnsurePrivateDirectory(const std::string& path, std::string* reason) {
+    // Each missing folder from the top down, so that the parents get the mode too.
+    std::string built;
+    std::size_t at = 0;
+    while (at < path.size()) {
+        const std::size_t slash = path.find('/', at + 1);
+        built = path.substr(0, slash == std::string::npos ? path.size() : slash);
+        at = slash == std::string::npos ? path.size() : slash;
+        if (built.empty() || built == "/" || IsDirectory(built)) continue;
+        if (::mkdir(built.c_str(), 0700) != 0 && errno != EEXIST) {
+            if (reason != nullptr) *reason = std::strerror(errno);
+            return false;
+        }
+    }
+    if (IsDirectory(path)) return true;
+    if (reason != nullptr) *reason = std::strerror(ENOTDIR);
+    return false;
+}
+
 bool IsRegularFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+bool IsDirectory(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+bool IsWritableDirectory(const std::string& path) {
+    return IsDirectory(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+std::string UserDataDirectory() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') {
+        std::string dir = data;
+        if (dir.back() != '/') dir += '/';
+        return dir;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user != nullptr ? user->pw_dir : nullptr;
+    }
+    if (home == nullptr || home[0] != '/') return {};
+    std::string dir = home;
+    if (dir.back() != '/') dir += '/';
+    return dir + ".local/share/";
 }
 
 std::vector<std::string> ListFiles(const std::string& directory, std::string_view suffix) {

@@ -29,7 +29,21 @@ void RemoveLeftoverTemporaries(const std::string& path);
 // Creates the directory if it does not exist; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);
 
+// As EnsureDirectory, but every folder it creates (the parents included) gets mode
+// 0700: only the user may look inside. Folders that exist keep their mode. False
+// (with the system's reason in reason) when the directory cannot be made.
+bool EnsurePrivateDirectory(const std::string& path, std::string* reason = nullptr);
+
 bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+// The directory exists and this process may create and replace files in it.
+bool IsWritableDirectory(const std::string& path);
+
+// Where the user's applications keep their data, ending in "/": $XDG_DATA_HOME when
+// it is an absolute path, else the home folder's ".local/share/" ($HOME, or the
+// user database when it is unset). Empty when neither is known.
+std::string UserDataDirectory();
 
 // Names (not paths) of the regular files in the directory whose names end in the
 // exact suffix, sorted by byte order. Empty when the directory cannot be read.

@@ -22,11 +22,26 @@ constexpr int QueueCapacity = 2;
 struct KeyboardDevice {
     bool created = false;
     bool focused = true;
-    std::uint8_t held[KeyCodeCount] = {};
+    std::uint8_t held[KeyCodeCount] = {};     // by the keyboard
+    std::uint8_t padHeld[KeyCodeCount] = {};  // by a gamepad
     KeyEvent queue[QueueCapacity] = {};
     int queued = 0;
 };
 KeyboardDevice device;
+
+std::uint8_t HeldByEither(int code) { return device.held[code] | device.padHeld[code]; }
+
+// One source's key goes down or up; the key's own press or release is queued when
+// that changes whether it is held at all.
+void SourceEvent(std::uint8_t (&source)[KeyCodeCount], int code, bool pressed, bool queued) {
+    if (code <= 0 || code >= KeyCodeCount || !device.focused) return;
+    const std::uint8_t value = pressed ? 0x80 : 0;
+    if (source[code] == value) return;
+    const std::uint8_t before = HeldByEither(code);
+    source[code] = value;
+    if (HeldByEither(code) == before || !queued) return;
+    if (device.queued < QueueCapacity) device.queue[device.queued++] = KeyEvent{code, pressed};
+}
 
 constexpr std::array<std::string_view, NamedKeyCodeCount> MakeKeyNames() {
     std::array<std::string_view, NamedKeyCodeCount> n{};
@@ -204,7 +219,7 @@ void ReleaseKeyboard() { device.created = false; }
 
 std::int32_t ReadKeyboardState() {
     if (!device.created || !device.focused) return GraphicsFailure;
-    std::memcpy(KeyState, device.held, sizeof KeyState);
+    for (int code = 0; code < KeyCodeCount; ++code) KeyState[code] = HeldByEither(code);
     return 0;
 }
 
@@ -218,18 +233,15 @@ std::int32_t ReadKeyPress() {
 
 void ClearKeyPresses() { device.queued = 0; }
 
-void KeyboardEvent(int code, bool pressed) {
-    if (code <= 0 || code >= KeyCodeCount || !device.focused) return;
-    const std::uint8_t value = pressed ? 0x80 : 0;
-    if (device.held[code] == value) return;
-    device.held[code] = value;
-    if (device.queued < QueueCapacity) device.queue[device.queued++] = KeyEvent{code, pressed};
-}
+void KeyboardEvent(int code, bool pressed) { SourceEvent(device.held, code, pressed, true); }
+
+void GamepadKeyEvent(int code, bool pressed, bool queued) { SourceEvent(device.padHeld, code, pressed, queued); }
 
 void KeyboardFocus(bool focused) {
     device.focused = focused;
     if (!focused) {
         std::memset(device.held, 0, sizeof device.held);
+        std::memset(device.padHeld, 0, sizeof device.padHeld);
         std::memset(KeyState, 0, sizeof KeyState);
         device.queued = 0;
     }

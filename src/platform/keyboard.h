@@ -2,6 +2,7 @@
 // press queue of two events that loses what arrives while it is full, the key
 // names and their pictures. Key codes are the PC set-1 numbers (Escape 1, Q 16,
 // Space 57, arrows 200/203/205/208); SDL scancodes are mapped to them by one table.
+// A gamepad (gamepad.h) holds and presses keys here too, beside the keyboard.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,12 @@ void ClearKeyPresses();
 // Device side, fed by the window's event pump (or by tests): a key went down or up.
 // Repeats of a held key are not events.
 void KeyboardEvent(int code, bool pressed);
+
+// Device side, fed by the gamepads: a gamepad holds the key or lets it go. A key is
+// held while the keyboard or a gamepad holds it, and its press and release are
+// queued when that changes; queued false changes what is held without an event (a
+// gamepad's controls taking on other keys is no press).
+void GamepadKeyEvent(int code, bool pressed, bool queued = true);
 
 // Device side: the window gained or lost the focus. Losing it releases every key.
 void KeyboardFocus(bool focused);

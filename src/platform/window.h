@@ -32,8 +32,14 @@ bool CreateMainWindow(bool fullScreen, WindowSize framed = {});
 void DestroyMainWindow();
 
 // Takes the next window event, or None when none waits. Key events never come out
-// here: they go straight to the keyboard (keyboard.h), all but Alt+Enter.
+// here: they go straight to the keyboard (keyboard.h), all but Alt+Enter; so do the
+// gamepads' controls, read on every call (gamepad.h).
 WindowEvent PollWindowEvent();
+
+// Called once the window exists: the gamepads play as the keyboard from now on, with
+// the player's own mappings from mappingFile when it exists. The headless window
+// opens none (tests that play with a gamepad open it themselves).
+void OpenGamepads(const std::string& mappingFile);
 
 // Switches the window between its two forms; the framed window comes back at the
 // size and place it had.

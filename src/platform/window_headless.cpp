@@ -1,9 +1,11 @@
 // window_headless.cpp - no window: events come from the caller, message boxes are
 // recorded and copied to stderr, the window's form and size are only remembered,
-// the cursor and minimising are ignored.
+// the cursor and minimising are ignored; gamepads are read only when a test has
+// opened them.
 #include <cstdio>
 #include <deque>
 
+#include "platform/gamepad.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 
@@ -28,7 +30,10 @@ bool CreateMainWindow(bool full, WindowSize framed) {
 
 void DestroyMainWindow() {}
 
+void OpenGamepads(const std::string&) {}
+
 WindowEvent PollWindowEvent() {
+    PumpGamepads();
     if (pendingEvents.empty()) return WindowEvent::None;
     const PendingEvent next = pendingEvents.front();
     pendingEvents.pop_front();

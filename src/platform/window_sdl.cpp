@@ -1,12 +1,14 @@
 // window_sdl.cpp - the game window on SDL: creation with its icon and size, its two
-// forms, the mouse cursor, the event pump that feeds the keyboard, message boxes
-// (the system's, or one drawn in the window) and the debug log.
+// forms, the mouse cursor, the event pump that feeds the keyboard (from the keys and
+// the gamepads), message boxes (the system's, or one drawn in the window) and the
+// debug log.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
@@ -127,16 +129,24 @@ bool AnswersBox(SDL_Scancode code) {
 }
 
 // Waits until the player answers the box in the window: a press and release of
-// Enter, Space or Escape, or a click. Nothing of it reaches the game; a key held
-// before the box was drawn is still let go. A quit ends the wait and stays queued.
+// Enter, Space or Escape, of a gamepad's A, B or Start, or a click. Nothing of it
+// reaches the game; a key held before the box was drawn is still let go. A quit ends
+// the wait and stays queued.
 void WaitForBoxAnswer() {
     boxOpen = true;
     UpdateCursor();
     SDL_Scancode pressed = SDL_SCANCODE_UNKNOWN;
     bool clicked = false, answered = false, quit = false;
+    // A button held as the box came up answers only once it is let go and pressed again.
+    bool padHeld = GamepadAnswerHeld(), padPressed = false;
     while (!answered && !quit) {
+        const bool padNow = GamepadAnswerHeld();
+        padPressed = padPressed || (padNow && !padHeld);
+        answered = padPressed && !padNow;
+        padHeld = padNow;
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100) == 0) continue;
+        // The gamepads are read between events: a short wait, so no press is missed.
+        if (answered || SDL_WaitEventTimeout(&e, 20) == 0) continue;
         switch (e.type) {
             case SDL_QUIT:
                 quit = true;
@@ -234,7 +244,10 @@ void DestroyMainWindow() {
     SDL_Quit();
 }
 
+void OpenGamepads(const std::string& mappingFile) { InitGamepads(mappingFile); }
+
 WindowEvent PollWindowEvent() {
+    PumpGamepads();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -90,24 +90,29 @@ const char* const LabelFiles[9] = {
     "gfx/menuClock.png",   "gfx/speed.png",        "gfx/menuBgsong.png",
     "gfx/menuSoundfx.png", "gfx/menuControls.png", "gfx/menuExit.png"};
 
-// The control set-up's rows. The last one binds the key that restarts a level,
-// whatever its picture's file is called.
+// The control set-up's rows, each with the gamepad's control that does the same
+// beside its key (a gamepad is not rebound). The last one binds the key that
+// restarts a level, whatever its picture's file is called.
 struct ControlRow {
     const char* file;
     std::int32_t y;
     std::uint32_t OptionsRecord::*key;
+    const char* pad;
 };
-const ControlRow ControlRows[6] = {{"gfx/up.png", 130, &OptionsRecord::keyUp},
-                                   {"gfx/down.png", 170, &OptionsRecord::keyDown},
-                                   {"gfx/left.png", 210, &OptionsRecord::keyLeft},
-                                   {"gfx/right.png", 250, &OptionsRecord::keyRight},
-                                   {"gfx/shoot.png", 290, &OptionsRecord::keyShoot},
-                                   {"gfx/turbo.png", 330, &OptionsRecord::keyDie}};
+const ControlRow ControlRows[6] = {{"gfx/up.png", 130, &OptionsRecord::keyUp, "gfx/padup.png"},
+                                   {"gfx/down.png", 170, &OptionsRecord::keyDown, "gfx/paddown.png"},
+                                   {"gfx/left.png", 210, &OptionsRecord::keyLeft, "gfx/padleft.png"},
+                                   {"gfx/right.png", 250, &OptionsRecord::keyRight, "gfx/padright.png"},
+                                   {"gfx/shoot.png", 290, &OptionsRecord::keyShoot, "gfx/pada.png"},
+                                   {"gfx/turbo.png", 330, &OptionsRecord::keyDie, "gfx/pady.png"}};
+// Right of the widest key picture and of the prompt for a key.
+constexpr std::int32_t PadColumn = 440;
 
 struct MenuPictures {
     Texture title, pressKey, on, off, slash, directx, fmod, mute, warning;
     Texture labels[9];
     Texture rows[6];
+    Texture pads[6];
 };
 MenuPictures pictures;
 
@@ -126,6 +131,8 @@ void ForEachMenuPicture(Visit visit) {
         visit(pictures.labels[i], LabelFiles[i]);
     for (int r = 0; r < 6; ++r)
         visit(pictures.rows[r], ControlRows[r].file);
+    for (int r = 0; r < 6; ++r)
+        visit(pictures.pads[r], ControlRows[r].pad);
 }
 
 void ReleasePictures() {
@@ -337,6 +344,7 @@ void ControlSetUp(std::int32_t key) {
         const bool asking = AwaitingKey && r == OptionsChoice;
         DrawSprite(asking ? pictures.pressKey : KeyPicture(WorkingOptions.*row.key), 250, row.y,
                    1.0f);
+        DrawSprite(pictures.pads[r], PadColumn, row.y, 1.0f);
     }
     Shade(OptionsChoice == ControlsExitRow);
     const Texture& exit = pictures.labels[ExitItem];

@@ -2,9 +2,13 @@
 // question that decides between the tutorial and the first level.
 #include "screens/save_slots.h"
 
+#include <algorithm>
+
 #include "content/player_file.h"
+#include "core/common_images.h"
 #include "core/run_state.h"
 #include "platform/clock.h"
+#include "platform/gamepad.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
@@ -17,11 +21,13 @@ bool TutorialWanted = false;
 std::int32_t SlotStep = SlotListPending;
 std::string NameBuffer;
 std::int32_t ReplaceIndex = -1;
+std::int32_t GridChoice = 0;
 
 namespace {
 
 constexpr std::int32_t EscapeKey = 1, BackspaceKey = 14, QKey = 16, EnterKey = 28, LeftShiftKey = 42,
-                       RightShiftKey = 54, SpaceKey = 57, UpKey = 200, DownKey = 208;
+                       RightShiftKey = 54, SpaceKey = 57, UpKey = 200, LeftKey = 203, RightKey = 205,
+                       DownKey = 208, InsertKey = 210;
 
 constexpr std::size_t MaxNameLength = 12;
 constexpr std::int32_t ListedSlots = 6;
@@ -34,6 +40,7 @@ std::int32_t CursorClock = 0;
 std::int32_t CursorX = 100;
 bool CursorVisible = true;
 Stopwatch BlinkTimer;
+bool gridShown = false;
 std::int32_t AskStep = 0;
 std::int32_t AskClock = 0;
 std::int32_t AskCursorClock = 0;
@@ -97,6 +104,8 @@ void StartNameEntry(std::int32_t replaceIndex) {
     CursorVisible = true;
     NameBuffer.clear();
     CursorX = 100;
+    GridChoice = 0;
+    gridShown = false;
     BeginFrame();
     EraseRect(37, 80, 600, 400);
     DrawText("Type your name and press enter", 70, 90, SHOW_ALL, 0);
@@ -146,9 +155,162 @@ bool ChooseSlot(std::int32_t key) {
     return false;
 }
 
+// ---- The grid of letters, for a player with a gamepad ----
+
+// Thirteen letters a row, capitals over small letters, and a row of three words.
+constexpr std::int32_t GridColumns = 13, GridLeft = 60, GridTop = 206, CellWidth = 40, RowHeight = 32;
+constexpr std::int32_t WordRow = 4;
+constexpr std::int32_t GridBottom = GridTop + (WordRow + 1) * RowHeight;
+struct GridWord {
+    const char* text;
+    std::int32_t left, width;
+};
+constexpr GridWord GridWords[] = {{"Space", 60, 160}, {"Delete", 220, 160}, {"Done", 380, 200}};
+constexpr std::uint8_t GridGrey = 170;
+
+struct Cell {
+    std::int32_t row, left, width;
+};
+
+Cell CellOf(std::int32_t choice) {
+    if (choice < GridLetters) {
+        return {choice / GridColumns, GridLeft + CellWidth * (choice % GridColumns), CellWidth};
+    }
+    const GridWord& word = GridWords[choice - GridLetters];
+    return {WordRow, word.left, word.width};
+}
+
+char GridLetter(std::int32_t choice) {
+    return choice < 26 ? static_cast<char>('A' + choice) : static_cast<char>('a' + choice - 26);
+}
+
+// The cell of the row nearest below the middle of the cell picked now.
+std::int32_t NearestInRow(std::int32_t row, std::int32_t x) {
+    if (row == WordRow) {
+        for (std::int32_t w = 0; w < 3; ++w) {
+            if (x < GridWords[w].left + GridWords[w].width) return GridLetters + w;
+        }
+        return GridDone;
+    }
+    const std::int32_t column = std::clamp((x - GridLeft) / CellWidth, 0, GridColumns - 1);
+    return row * GridColumns + column;
+}
+
+// The arrows move the pick, round within a row and from the bottom row to the top.
+std::int32_t MovedChoice(std::int32_t choice, std::int32_t key) {
+    const Cell cell = CellOf(choice);
+    const std::int32_t rows = WordRow + 1;
+    const std::int32_t middle = cell.left + cell.width / 2;
+    switch (key) {
+        case UpKey: return NearestInRow((cell.row + rows - 1) % rows, middle);
+        case DownKey: return NearestInRow((cell.row + 1) % rows, middle);
+        case LeftKey:
+            if (cell.row == WordRow) return choice == GridSpace ? GridDone : choice - 1;
+            return cell.row * GridColumns + (choice % GridColumns + GridColumns - 1) % GridColumns;
+        case RightKey:
+            if (cell.row == WordRow) return choice == GridDone ? GridSpace : choice + 1;
+            return cell.row * GridColumns + (choice % GridColumns + 1) % GridColumns;
+        default: return choice;
+    }
+}
+
+void DrawGrid() {
+    EraseRect(GridLeft - 4, GridTop - 4, GridLeft + GridColumns * CellWidth + 4, GridBottom + 4);
+    for (std::int32_t choice = 0; choice <= GridDone; ++choice) {
+        const Cell cell = CellOf(choice);
+        const std::int32_t y = GridTop + cell.row * RowHeight;
+        const bool picked = choice == GridChoice;
+        if (picked) {
+            // The slot frame of the panel, stretched round the picked cell in the cursor's blue.
+            SetTintColour(0, 177, 230);
+            DrawSpritePart(Images.square, Rect{cell.left + 2, y - 2, cell.left + cell.width - 2, y + RowHeight - 2},
+                           nullptr, 0);
+            SetTintColour(255, 225, 170);
+        } else {
+            SetTintColour(GridGrey, GridGrey, GridGrey);
+        }
+        if (choice < GridLetters) {
+            const char letter = GridLetter(choice);
+            const std::int32_t width = LetterGlyph(letter).width;
+            DrawText(std::string(1, letter), cell.left + (cell.width - width) / 2, y, SHOW_ALL, 0);
+        } else {
+            const std::string_view text = GridWords[choice - GridLetters].text;
+            std::int32_t width = 0;
+            for (char c : text) width += LetterGlyph(c).width;
+            DrawText(text, cell.left + (cell.width - width) / 2, y, SHOW_ALL, 0);
+        }
+    }
+    SetTintColour(255, 255, 255);
+}
+
+// ---- Typing the name ----
+
+void TypeCharacter(char typed) {
+    if (NameBuffer.size() >= MaxNameLength) return;
+    NameBuffer += typed;
+    EraseRect(CursorX, 140, CursorX + 30, 170);
+    if (typed == ' ') {
+        CursorX += 18;
+    } else {
+        DrawInNameColour(std::string(1, typed), CursorX);
+    }
+}
+
+void DeleteCharacter() {
+    EraseRect(50, 140, 600, 200);
+    if (!NameBuffer.empty()) NameBuffer.pop_back();
+    DrawInNameColour(NameBuffer, 100);
+}
+
+// True when the name has been accepted and added as the last record.
+bool FinishName() {
+    const bool taken = NameTaken();
+    if (taken) {
+        EraseRect(70, 90, 560, 130);
+        DrawText("Name already taken. Try another.", 70, 90, SHOW_ALL, 0);
+    }
+    if (taken || NameIsBlank()) return false;
+    PlayerRecord record;
+    SetRecordField(record.name, PlayerNameBytes, NameBuffer);
+    SetRecordField(record.level, PlayerLevelBytes, FirstLevel);
+    PlayerList.push_back(record);
+    CurrentPlayer = static_cast<std::int32_t>(PlayerList.size()) - 1;
+    return true;
+}
+
+// The grid's keys: true when they finished the name.
+bool GridKey(std::int32_t key) {
+    if (key == UpKey || key == DownKey || key == LeftKey || key == RightKey) {
+        GridChoice = MovedChoice(GridChoice, key);
+        PlaySound("SelectMenuItem");
+        DrawGrid();
+        return false;
+    }
+    if (key != InsertKey) return false;
+    if (GridChoice < GridLetters) {
+        TypeCharacter(GridLetter(GridChoice));
+    } else if (GridChoice == GridSpace) {
+        TypeCharacter(' ');
+    } else if (GridChoice == GridDelete) {
+        DeleteCharacter();
+    } else {
+        return FinishName();
+    }
+    return false;
+}
+
 // Returns false when a name has been accepted and added as the last record.
 bool NameEntry(std::int32_t key) {
     BeginFrame();
+    // The grid comes with the first gamepad and goes with the last.
+    if (gridShown != (GamepadCount() > 0)) {
+        gridShown = !gridShown;
+        if (gridShown) {
+            DrawGrid();
+        } else {
+            EraseRect(GridLeft - 4, GridTop - 4, GridLeft + GridColumns * CellWidth + 4, GridBottom + 4);
+        }
+    }
     if (BlinkTimer.ElapsedMs() >= BlinkMs) {
         BlinkTimer.Start();
         CursorVisible = !CursorVisible;
@@ -162,42 +324,21 @@ bool NameEntry(std::int32_t key) {
         }
     }
     const char letter = LetterOfKey(key);
+    bool accepted = false;
     if (letter != 0) {
-        if (NameBuffer.size() < MaxNameLength) {
-            const bool shift = Held(LeftShiftKey) || Held(RightShiftKey);
-            const char typed = shift ? letter : FoldCase(letter);
-            NameBuffer += typed;
-            EraseRect(CursorX, 140, CursorX + 30, 170);
-            DrawInNameColour(std::string(1, typed), CursorX);
-        }
+        const bool shift = Held(LeftShiftKey) || Held(RightShiftKey);
+        TypeCharacter(shift ? letter : FoldCase(letter));
     } else if (key == SpaceKey) {
-        if (NameBuffer.size() < MaxNameLength) {
-            NameBuffer += ' ';
-            EraseRect(CursorX, 140, CursorX + 30, 170);
-            CursorX += 18;
-        }
+        TypeCharacter(' ');
     } else if (key == BackspaceKey) {
-        EraseRect(50, 140, 600, 200);
-        if (!NameBuffer.empty()) NameBuffer.pop_back();
-        DrawInNameColour(NameBuffer, 100);
+        DeleteCharacter();
     } else if (key == EnterKey) {
-        const bool taken = NameTaken();
-        if (taken) {
-            EraseRect(70, 90, 560, 130);
-            DrawText("Name already taken. Try another.", 70, 90, SHOW_ALL, 0);
-        }
-        if (!taken && !NameIsBlank()) {
-            PlayerRecord record;
-            SetRecordField(record.name, PlayerNameBytes, NameBuffer);
-            SetRecordField(record.level, PlayerLevelBytes, FirstLevel);
-            PlayerList.push_back(record);
-            CurrentPlayer = static_cast<std::int32_t>(PlayerList.size()) - 1;
-            EndFrame();
-            return false;
-        }
+        accepted = FinishName();
+    } else if (gridShown) {
+        accepted = GridKey(key);
     }
     EndFrame();
-    return true;
+    return !accepted;
 }
 
 void AcceptName() {
@@ -254,6 +395,8 @@ void ResetSaveSlots() {
     CursorClock = 0;
     ReplaceIndex = -1;
     NameBuffer.clear();
+    GridChoice = 0;
+    gridShown = false;
 }
 
 bool SaveSlotScreen() {
@@ -295,6 +438,8 @@ bool SaveSlotScreen() {
             return true;
     }
 }
+
+bool NameGridShown() { return SlotStep == SlotNameEntry && GamepadCount() > 0; }
 
 bool NameTaken() {
     for (std::size_t i = 0; i < PlayerList.size(); ++i) {

@@ -1,6 +1,7 @@
 // save_slots.h - the save-slot screen: choosing a saved game or typing a new
-// player's name, then the intro story and the question whether the player knows
-// how to play. The records themselves are content/player_file.h.
+// player's name (on the keyboard, or with a gamepad on a grid of letters), then the
+// intro story and the question whether the player knows how to play. The records
+// themselves are content/player_file.h.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,16 @@ void ResetSaveSlots();
 // One frame of the screen; false when it is done: PlayerChosen then says whether a
 // player was chosen (Escape, and Q outside the name entry, leave without one).
 bool SaveSlotScreen();
+
+// While a gamepad is connected, the name entry also shows a grid of letters: the
+// arrow keys pick one, Insert types it (a gamepad's A), and its last row types a
+// space, deletes or finishes. GridChoice is the picked cell: 0 .. 51 the capitals
+// and then the small letters, then GridSpace, GridDelete and GridDone.
+inline constexpr std::int32_t GridLetters = 52, GridSpace = 52, GridDelete = 53, GridDone = 54;
+extern std::int32_t GridChoice;
+
+// The grid of letters is on the screen, or will be on the name entry's next frame.
+bool NameGridShown();
 
 // Another player than the one at ReplaceIndex has the name in NameBuffer, letters
 // compared without case.

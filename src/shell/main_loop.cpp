@@ -6,11 +6,14 @@
 
 #include "content/player_file.h"
 #include "core/options.h"
+#include "core/paths.h"
+#include "platform/gamepad.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "shell/game_modes.h"
+#include "shell/gamepad_layout.h"
 #include "shell/start_up.h"
 #include "shell/window_size.h"
 #include "ui/message_page.h"
@@ -84,6 +87,7 @@ void IdlePass(StepFunction step) {
             if (!step()) MainLoop.quitPosted = true;
             // A press made for one screen never answers the next one.
             if (GameMode != modeBefore) ClearKeyPresses();
+            UpdateGamepadLayout();
         }
     }
     SleepMs(1);
@@ -121,6 +125,9 @@ int RunGame() {
     FullScreenActive = Options.fullScreen != 0;
     SetBoxPainter(DrawMessagePage);
     CreateMainWindow(FullScreenActive, LoadWindowSize());
+    // The player's own mappings lie with the saves.
+    OpenGamepads(SavedFilePath("gamecontrollerdb.txt"));
+    UpdateGamepadLayout();
     MainLoop.programWatch.Start();
     MainLoop.passCount = 0;
     const bool started = StartUp();
@@ -136,6 +143,7 @@ int RunGame() {
     if (FramedWindowResized()) SaveWindowSize(FramedWindowSize());
     ReleaseScreenImages();
     ShutDown();
+    ReleaseGamepads();
     DestroyMainWindow();
     if (LiveTextureCount() != 0) {
         std::fprintf(stderr, "%d images were still loaded at exit\n", LiveTextureCount());

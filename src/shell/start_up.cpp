@@ -158,7 +158,9 @@ void ReleaseHeroImages() {
 bool StartUp() {
     SeedRandom(WallClockSeconds());
     // A save killed before its rename leaves its temporary file beside the saved one.
-    for (const char* saved : {"options.cfg", "player.dat", "window.cfg"}) RemoveLeftoverTemporaries(FullPath(saved));
+    for (const char* saved : {"options.cfg", "player.dat", "window.cfg"}) {
+        RemoveLeftoverTemporaries(SaveDirectory() + saved);
+    }
     if (InitKeyboard() < 0) {
         ShowMessageBox("Error!", KeyboardMessage);
         return false;

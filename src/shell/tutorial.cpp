@@ -403,6 +403,11 @@ bool TutorialLevel(const std::string& path, std::int32_t key) {
     return won;
 }
 
+bool TutorialPlaysLesson() {
+    if (TutorialStage <= WalkDownEnd || TutorialStage >= FinalStage || TutorialDeathWait) return false;
+    return Stages()[static_cast<std::size_t>(TutorialStage - FirstPageStage)].kind == Kind::Lesson;
+}
+
 void FadeToBlack() {
     FadeLayers(60);
     FadeLayers(100);

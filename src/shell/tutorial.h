@@ -34,6 +34,10 @@ std::int32_t DemoStep(const std::string& name);
 // that the tutorial goes on.
 bool TutorialLevel(const std::string& path, std::int32_t key);
 
+// True while the player plays a lesson level (not its death page, not a
+// demonstration): the level's own controls are in use then.
+bool TutorialPlaysLesson();
+
 // Darkens the whole screen to black over about 0.8 s. Blocks, but keeps the
 // window's events answered.
 void FadeToBlack();

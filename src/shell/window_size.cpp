@@ -40,12 +40,12 @@ std::string EncodeWindowSize(WindowSize size) {
 
 WindowSize LoadWindowSize() {
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(FullPath(WindowFileName), bytes, LargestFile)) return {};
+    if (!ReadFileBytes(SavedFilePath(WindowFileName), bytes, LargestFile)) return {};
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return DecodeWindowSize(text).value_or(WindowSize{});
 }
 
 void SaveWindowSize(WindowSize size) {
     const std::string text = EncodeWindowSize(size);
-    WriteFileAtomically(FullPath(WindowFileName), text.data(), text.size());
+    WriteSavedFile(WindowFileName, text.data(), text.size());
 }

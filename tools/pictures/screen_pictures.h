@@ -28,6 +28,10 @@ using PictureSet = std::map<std::string, ScreenPicture>;
 // assets/screens/*.lettering: words and labels rendered from a font.
 bool MakeLettering(BuildContext& context, PictureSet& pictures);
 
+// assets/screens/gamepad.pad: the gamepad's buttons and d-pad beside the key
+// pictures, in their colours.
+bool MakePadPictures(BuildContext& context, PictureSet& pictures);
+
 // assets/screens/font.style: the 65 glyphs of the letter font under font/, and the
 // marks of the message boxes under font/marks/.
 bool MakeLetterFont(BuildContext& context, PictureSet& pictures);

@@ -4,6 +4,7 @@ set(SCREEN_SOURCES
   pictures/screen_canvas.cpp
   pictures/screen_lettering.cpp
   pictures/screen_night.cpp
+  pictures/screen_pad.cpp
   pictures/screen_scenes.cpp
   pictures/screen_sheets.cpp
   pictures/screen_text.cpp

@@ -19,7 +19,7 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 bool BuildScreens(BuildContext& context) {
     PictureSet pictures;
     // Each maker reports its own errors; the later ones compose what the earlier made.
-    if (!MakeLettering(context, pictures) || !MakeLetterFont(context, pictures) ||
+    if (!MakeLettering(context, pictures) || !MakePadPictures(context, pictures) || !MakeLetterFont(context, pictures) ||
         !MakePixelArt(context, pictures) || !MakeSpriteCopies(context, pictures) ||
         !MakeScenes(context, pictures))
         return false;

@@ -135,6 +135,46 @@ void WriteSheets(BuildContext& context, const ArtLibrary& library) {
     WriteSheet(context, library, "effects", effects);
 }
 
+// The desktop's icon sizes, each a picture of the art scaled by a whole number, so
+// that the pixel art stays crisp.
+struct IconSize {
+    int size;
+    const char* picture;
+    int factor;
+};
+constexpr IconSize IconSizes[] = {
+    {16, "icon-16", 1}, {32, "icon-32", 1}, {48, "icon-16", 3}, {64, "icon-32", 2}, {128, "icon-32", 4}, {256, "icon-32", 8},
+};
+
+// Icons are seen over the desktop's own background: the magenta of the game's
+// pictures becomes transparent.
+void WriteIcons(BuildContext& context, const ArtLibrary& library) {
+    for (const IconSize& icon : IconSizes) {
+        const auto found = library.pictures.find(icon.picture);
+        if (found == library.pictures.end()) {
+            context.Error(context.assets / "sprites", 0, std::string("no art source defines '") + icon.picture + "'");
+            continue;
+        }
+        PixelImage image = Scaled(found->second, icon.factor);
+        if (image.width != icon.size || image.height != icon.size) {
+            context.Error(context.assets / "sprites", 0,
+                          std::string("'") + icon.picture + "' scaled by " + std::to_string(icon.factor) +
+                              " is not " + std::to_string(icon.size) + " pixels square");
+            continue;
+        }
+        for (std::uint32_t& pixel : image.pixels) {
+            if (pixel == TransparentPixel) pixel = 0;
+        }
+        const std::string name = std::to_string(icon.size) + ".png";
+        const std::vector<std::uint8_t> bytes = EncodePicture(image, name);
+        if (bytes.empty()) {
+            context.Error(context.icons / name, 0, "cannot encode the icon");
+            continue;
+        }
+        context.WriteFileIn(context.icons, name, bytes);
+    }
+}
+
 }  // namespace
 
 bool BuildSprites(BuildContext& context) {
@@ -155,5 +195,6 @@ bool BuildSprites(BuildContext& context) {
         }
     }
     if (!context.sheets.empty()) WriteSheets(context, library);
+    if (!context.icons.empty()) WriteIcons(context, library);
     return context.errors == before;
 }
