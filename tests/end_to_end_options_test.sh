@@ -15,7 +15,7 @@ convert=/usr/bin/convert
 [ -x "$convert" ] || convert=convert
 # The windowed options with Up bound to A (code 30).
 options_after='\x02\0\0\0\0\0\0\0\x05\0\0\0\0\x01\0\0\xcb\0\0\0\xcd\0\0\0\x1e\0\0\0\xd0\0\0\0\x39\0\0\0\x13\0\0\0'
-open_display 161 230
+open_display
 
 # start_game with the window focused, for keys sent without a window.
 start_focused_game() {

@@ -29,7 +29,7 @@ done
 [ -f "$game_dir/maps/level01-1.map" ] || fail "$game_dir/maps/level01-1.map is missing: a new game starts there"
 mkdir -p "$shot_dir"
 rm -f "$shot_dir"/*.png
-open_display 231 300
+open_display
 start_game end-to-end
 # The screen's picture of the window's client area: 640 x 480 at its position.
 crop=""

@@ -14,7 +14,7 @@ shot_dir=${3:-}
 . "$(dirname "$0")/window_session.sh"
 [ -n "$shot_dir" ] || shot_dir="$work/shots"
 mkdir -p "$shot_dir"
-open_display 301 370 1920x1080
+open_display 1920x1080
 
 # The title picture drawn as a checkerboard (a PNG under the JPEG's name: pictures
 # are known by their content), so that any blur or uneven scaling shows.

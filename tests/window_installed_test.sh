@@ -20,7 +20,7 @@ printf "$windowed_options" >"$saves/options.cfg"
 chmod 700 "$saves"
 find "$content" -type f -print0 | sort -z | xargs -0 md5sum >"$work/content.before"
 
-open_display 301 370
+open_display
 asan=$(ldd "$installed/games/zindle" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
 dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
 preload=""

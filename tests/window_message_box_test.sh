@@ -13,7 +13,7 @@ shot_dir=${3:-}
 . "$(dirname "$0")/window_session.sh"
 [ -n "$shot_dir" ] || shot_dir="$work/shots"
 mkdir -p "$shot_dir"
-open_display 371 440
+open_display
 
 tap() { xdotool key --window "$wid" "$1"; sleep 0.15; }
 

@@ -18,18 +18,22 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/stderr" ] && sed 's/^/  game: /' "$work/stderr" | head -50; exit 1; }
 
-# open_display FIRST LAST [WxH]: an Xvfb server on the first free display between
-# FIRST and LAST (tests that run at once take ranges of their own), as DISPLAY; its
-# screen is 1024x768 unless WxH is given.
+# open_display [WxH]: an Xvfb server on a display of its own, as DISPLAY; its screen
+# is 1024x768 unless WxH is given. The server picks the number itself, taking the
+# first whose sockets it can claim, so that tests running at once, and runs in other
+# roots on the same machine (whose lock files this one cannot see), never share one.
 open_display() {
-  local display="" n
-  for n in $(seq "$1" "$2"); do
-    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-  done
-  [ -n "$display" ] || fail "no free X display"
-  Xvfb "$display" -screen 0 "${3:-1024x768}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
-  export DISPLAY=$display
+  local n=""
+  for _ in $(seq 1 200); do
+    n=$(tr -dc '0-9' <"$work/display" 2>/dev/null)
+    [ -n "$n" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+    sleep 0.05
+  done
+  [ -n "$n" ] || fail "Xvfb named no display"
+  export DISPLAY=":$n"
   for _ in $(seq 1 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
   xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
   export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0"

@@ -8,7 +8,7 @@ game_dir=$1
 suppressions=$2
 
 . "$(dirname "$0")/window_session.sh"
-open_display 91 160
+open_display
 start_game smoke
 
 geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')

@@ -23,7 +23,7 @@ shot() { import -window "$wid" "$docs/$1.png" 2>/dev/null || fail "no screenshot
 # A player record: the name in 30 bytes and the level's file name in 20, zero-padded.
 player() { printf '%s' "$1" | head -c 30; head -c $((30 - ${#1})) /dev/zero; printf '%s' "$2"; head -c $((20 - ${#2})) /dev/zero; }
 
-open_display 361 420
+open_display
 start_game docs
 { player Zed level01-2.map; player Ada level04-3.map; player Mira level11-1.map; } >"$work/game/player.dat"
 sleep 3
