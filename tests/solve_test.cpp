@@ -92,7 +92,7 @@ protected:
         tree = nullptr;
     }
     static ProgramRun Solve(const std::string& arguments) {
-        return Program(ZINDLE_SOLVE, "--data " + *tree + " --check-seeds 2 --jobs 2 " + arguments);
+        return Program(ZINDLE_SOLVE, "--data " + *tree + " --check-seeds 2 --jobs 2 --timer-grain 1 " + arguments);
     }
     static ProgramRun Sim(const std::string& map, const std::string& script) {
         return Program(ZINDLE_SIM, "--data " + *tree + " --map " + map + " --input '" + script + "'");

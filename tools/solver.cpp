@@ -4,10 +4,11 @@
 // A state is the play between two frames just after the hero took input on a half-grid
 // point (or before the first play frame). A move holds one input - an arrow, shoot, or
 // nothing - through the frames up to and including the next one in which the hero
-// takes input again, or, for a wait, the first such frame at least waitSteps frames on.
-// Its cost is the frames it took, so the search orders states by play steps plus a
-// lower bound of the steps still needed (the distance through the hearts, the chest
-// and the door at the hero's top speed).
+// takes input again (for a wait, the first such frame at least waitSteps frames on; on
+// a level with mirror monsters, one in which they too can take a new walk). A walking
+// shot holds shoot until that frame and an arrow in it, so that the hero fires without
+// stopping. A move's cost is the frames it took, so the search orders states by play
+// steps plus a lower bound of the steps still needed (see win_bound.h).
 #include "solver.h"
 
 #include <algorithm>
@@ -74,6 +75,17 @@ ScriptStep StepOf(char token) {
         default: break;
     }
     return step;
+}
+
+// No mirror monster is between two half-grid points: each can take a new walk.
+bool MirrorsSettled() {
+    if (!Level.hasMirror) return true;
+    for (const Monster& m : Monsters) {
+        if (MonsterDefinitions[static_cast<std::size_t>(m.definition)].kind == Mirror && m.moving && !IsOnHalfGrid(m)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Will the hero take input in the next frame: is he standing on the half grid, or will
@@ -212,6 +224,8 @@ struct KeyHash {
 // state it starts from, and the win is replayed from the level's start afterwards.
 class StateKey {
 public:
+    explicit StateKey(std::int32_t timerGrain) : timerGrain(std::max(1, timerGrain)) {}
+
     void Take() {
         std::memcpy(base, Level.tiles, sizeof base);
         lookers = false;
@@ -249,6 +263,8 @@ public:
             std::int32_t timer = m.stateTimer;
             if (m.state == Active && Level.phase != ChestTaken) {
                 timer = kind == Hunter ? timer : kind == Stalker ? timer % 10 : 0;
+            } else if (m.state == Frozen || m.state == Thawing || m.state == Gone) {
+                timer /= timerGrain;
             }
             for (std::int64_t v : {m.state, timer, m.driftDir, m.stuck}) k.Add(v);
             AddShot(k, m.shot);
@@ -284,6 +300,7 @@ private:
 
     std::int32_t base[Layers][Columns][Rows] = {};  // the cells as built
     bool lookers = false;
+    std::int32_t timerGrain;
 };
 
 // ---- The search.
@@ -361,7 +378,8 @@ private:
 
 class Search {
 public:
-    Search(const SolveOptions& options, SolveResult& result) : options(options), result(result) {}
+    Search(const SolveOptions& options, SolveResult& result)
+        : options(options), result(result), key(options.timerGrain) {}
 
     // The level is built and faded in.
     bool Begin() {
@@ -425,7 +443,7 @@ public:
                 // A held shoot fires only once; one that cannot fire or give the power-up is no move.
                 if (shoots && (Controls.shootLatch || !ShotPossible())) continue;
                 // Standing, he takes input at once: that is a shot and then a walk.
-                if (WalksOnShooting(move) && InputNextFrame()) continue;
+                if (WalksOnShooting(move) && (!options.walkingShots || InputNextFrame())) continue;
                 Expand(node, move, top.steps);
                 if (result.generated % 256 == 0) stopped = OutOfBudget(started);
             }
@@ -466,6 +484,7 @@ private:
         const ScriptStep held = StepOf(TokenOf(move));
         ScriptStep step = WalksOnShooting(move) ? StepOf('S') : held;
         int shootFrames = 0;
+        int inputs = 0;
         IdeaSet used;
         watch.Start();
         ++result.generated;
@@ -486,8 +505,11 @@ private:
                 return;
             }
             if (outcome != PlayGoesOn || Level.heroDying) return;
-            // The hero takes input whenever a frame leaves him on the half grid.
+            // The hero takes input whenever a frame leaves him on the half grid. Mirror
+            // monsters take it on theirs: a move goes on while one is between two, unless
+            // they keep out of step with the hero.
             if (!IsOnHalfGrid(Hero) || (move == MoveWait && frame < options.waitSteps)) continue;
+            if (++inputs < 3 && !MirrorsSettled()) continue;
             // A shot that did nothing is a wait, or a walk.
             if ((move == MoveShoot || WalksOnShooting(move)) && !used[ShootIdea] && !used[BridgeIdea] &&
                 !used[HammerIdea]) {

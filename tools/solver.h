@@ -16,7 +16,11 @@ struct SolveOptions {
     std::size_t maxMegabytes = 2048;   // the search's own memory: states, queue and table
     long maxSteps = 0;                 // wins of more steps are not searched; 0: no limit
     std::int32_t waitSteps = 8;        // the shortest wait a move can be
+    bool walkingShots = true;          // also shots fired on the move, without stopping
     double weight = 1;                 // above 1: greedier, faster, the win maybe longer
+    // Frozen, thawing and gone monsters' timers are told apart to this many steps:
+    // states whose timers differ by less are taken as one (1: every step counts).
+    std::int32_t timerGrain = 32;
     std::uint32_t seed = 0;            // of the random generator, as zindle-sim's --seed
     int checkSeeds = 20;               // further seeds the win is replayed under
     std::vector<std::string> forbid;   // idea patterns no move may touch

@@ -42,7 +42,11 @@ constexpr Flag Flags[] = {
     {"--seconds S", "stop after S seconds (default: no limit)"},
     {"--memory MB", "stop when the search holds MB megabytes (default 2048); each level's search has its own"},
     {"--wait N", "the shortest wait a move can be, in steps (default 8)"},
+    {"--no-walking-shots", "shots only where the hero stops: fewer moves, so a win may be found sooner but be a "
+                           "step longer per shot"},
     {"--weight W", "weight of the steps still needed (default 1: the win found is the shortest; more is greedier)"},
+    {"--timer-grain N", "tell the timers of frozen, thawing and gone monsters apart to N steps (default 32); "
+                        "1 tells every step apart, exactly but with far more states to try"},
     {"--seed N", "seed of the random generator, as zindle-sim's (default 0)"},
     {"--check-seeds N", "replay the win under N further seeds and count its wins (default 20)"},
     {"--jobs N", "levels searched at once, one process each (default: the machine's cores)"},
@@ -144,6 +148,8 @@ int main(int argc, char** argv) {
             options.waitSteps = static_cast<std::int32_t>(n);
         } else if (arg == "--weight" && number() && n >= 1) {
             options.weight = n;
+        } else if (arg == "--timer-grain" && number() && n >= 1) {
+            options.timerGrain = static_cast<std::int32_t>(n);
         } else if (arg == "--seed" && number()) {
             options.seed = static_cast<std::uint32_t>(n);
         } else if (arg == "--check-seeds" && number()) {
@@ -153,6 +159,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--ideas-of" && value) {
             ideasOf = argv[++i];
             replayOnly = true;
+        } else if (arg == "--no-walking-shots") {
+            options.walkingShots = false;
         } else if (arg == "--tsv") {
             tsv = true;
         } else {
