@@ -92,12 +92,15 @@ print_summary() {
                 if (result == "won") short[level] = "fails: " steps
                 else if (!(level in short)) short[level] = state == "complete" ? "passes" : "unproven"
             } else {
+                # An idea the designed solution does not use is not one it teaches: a win
+                # without it shows the book lists too much, not a hole in the level.
                 split(kind, f, ":"); idea = f[2]
-                mark = result == "won" ? "skippable" : state == "complete" ? "needed" : "unproven"
-                ideas[level] = ideas[level] (ideas[level] == "" ? "" : ", ") idea " " mark \
-                               (uses(used[level], idea) ? "" : " (the solution does not use it)")
-                if (mark == "skippable") skipped[level] = 1
-                if (mark == "unproven") open_[level] = 1
+                mark = result == "won" ? "skippable" : state == "complete" || idea == "button" ? "needed" : "unproven"
+                unused = !uses(used[level], idea)
+                group[level, mark] = group[level, mark] (group[level, mark] == "" ? "" : ", ") idea (unused ? " (unused)" : "")
+                if (!unused && mark == "skippable") skipped[level] = 1
+                if (!unused && mark == "unproven") open_[level] = 1
+                checked[level] = 1
             }
         }
         END {
@@ -105,7 +108,12 @@ print_summary() {
                 l = order[i]
                 if (l in best) free[l] = best[l] " (" searches[l] " states" ((l in proven) ? ", the shortest" : "") ")"
                 else free[l] = "none (" searches[l] " states" ((l in proven) ? ": there is none" : "") ")"
-                necessary = ideas[l] == "" ? "nothing to check" : (l in skipped) ? "no: " ideas[l] : (l in open_) ? "not proven: " ideas[l] : "yes"
+                details = ""
+                split("needed skippable unproven", marks, " ")
+                for (m = 1; m <= 3; m++) {
+                    if (group[l, marks[m]] != "") details = details (details == "" ? "" : "; ") marks[m] ": " group[l, marks[m]]
+                }
+                necessary = !(l in checked) ? "nothing to check" : ((l in skipped) ? "no" : (l in open_) ? "not proven" : "yes") " (" details ")"
                 verdict = (short[l] ~ /^fails/ || (l in skipped)) ? "fails" : (short[l] == "passes" && !(l in open_)) ? "passes" : "unproven"
                 printf "%s\t%s\t%s\t%s\t%s\t%s\n", l, designed[l], free[l], necessary, short[l], verdict
             }
@@ -140,6 +148,11 @@ trap 'rm -f "$tasks" "$tasks".*' EXIT
         idea="${idea# }"
         pattern="$(forbid_of "$idea")"
         [ -n "$pattern" ] || continue
+        # The chest opens only while every button is held: buttons are needed by rule.
+        if [ "$pattern" = button ]; then
+            printf '%s\tforbid:button\t%s\t-\n' "$name" "$steps"
+            continue
+        fi
         printf '%s\tforbid:%s\t%s\t%s --forbid %s --max-steps %s\n' "$name" "$pattern" "$steps" "$common" "$pattern" \
             "$(( steps * 2 ))"
     done
@@ -152,12 +165,17 @@ echo "level_solve.sh: $(wc -l < "$tasks") searches, $jobs at a time" >&2
 # its ideas).
 run_task() {
     IFS=$'\t' read -r name kind steps arguments <<< "$1"
+    if [ "$kind" = forbid:button ]; then
+        printf '%s\t%s\t%s\t-\tno win\t0\tby rule\t0\t-\t\t-\t-\n' "$name" "$kind" "$steps"
+        return
+    fi
     line="$(eval "\"$solve\" --data \"$game\" $arguments" | head -1)"
-    case "$kind" in
-        designed) printf '%s\t%s\t%s\t-\t%s\t%s\t-\t-\t-\t%s\t-\t-\n' "$name" "$kind" "$steps" \
-                      "$(cut -f2 <<< "$line")" "$(cut -f3 <<< "$line")" "$(cut -f4 <<< "$line")" ;;
-        *) printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$kind" "$steps" "$nodes" "$(cut -f2- <<< "$line")" ;;
-    esac
+    if [ "$kind" = designed ]; then
+        printf '%s\t%s\t%s\t-\t%s\t%s\t-\t-\t-\t%s\t-\t-\n' "$name" "$kind" "$steps" \
+            "$(cut -f2 <<< "$line")" "$(cut -f3 <<< "$line")" "$(cut -f4 <<< "$line")"
+    else
+        printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$kind" "$steps" "$nodes" "$(cut -f2- <<< "$line")"
+    fi
 }
 export -f run_task
 export solve game nodes

@@ -17,7 +17,9 @@ struct SolveOptions {
     long maxSteps = 0;                 // wins of more steps are not searched; 0: no limit
     std::int32_t waitSteps = 8;        // the shortest wait a move can be
     bool walkingShots = true;          // also shots fired on the move, without stopping
-    double weight = 1;                 // above 1: greedier, faster, the win maybe longer
+    // Of the bound of the steps still needed, in the order states are tried: above 1
+    // the first win comes sooner; the search then goes on for shorter ones.
+    double weight = 2;
     // Frozen, thawing and gone monsters' timers are told apart to this many steps:
     // states whose timers differ by less are taken as one (1: every step counts).
     std::int32_t timerGrain = 32;

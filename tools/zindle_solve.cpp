@@ -44,7 +44,8 @@ constexpr Flag Flags[] = {
     {"--wait N", "the shortest wait a move can be, in steps (default 8)"},
     {"--no-walking-shots", "shots only where the hero stops: fewer moves, so a win may be found sooner but be a "
                            "step longer per shot"},
-    {"--weight W", "weight of the steps still needed (default 1: the win found is the shortest; more is greedier)"},
+    {"--weight W", "weight of the steps still needed in the order states are tried (default 2; at least 1): more "
+                   "finds a first win sooner; either way, a search that completes ends with the shortest"},
     {"--timer-grain N", "tell the timers of frozen, thawing and gone monsters apart to N steps (default 32); "
                         "1 tells every step apart, exactly but with far more states to try"},
     {"--seed N", "seed of the random generator, as zindle-sim's (default 0)"},
