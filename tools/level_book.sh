@@ -43,8 +43,10 @@ if [ -f "$root/docs/levels/solver.tsv" ]; then "$root/tools/level_solve.sh" --su
     echo "The last two columns are zindle-solve's, recorded in \`docs/levels/solver.tsv\` by"
     echo "\`tools/level_solve.sh\` for floors 1 to 10: the shortest win it found, with the states it"
     echo "could search (\"the shortest\" when it searched all that could be shorter), and, for each"
-    echo "idea it can forbid, whether a win without it was found (skippable), none can be"
-    echo "(needed: none within twice the solution's steps), or the budget ran out (unproven)."
+    echo "idea it can forbid, whether a win without it was found (skippable), none can be (needed:"
+    echo "none within twice the solution's steps; buttons by rule, since the chest opens only while"
+    echo "all are held), or the budget ran out (unproven). \"Unused\" marks an idea the solution"
+    echo "itself never touches: a win without it shows the book lists too much, not a hole."
     echo
     echo "| picture | level | floor | ideas | solution steps | shortest win found | every idea proven necessary |"
     echo "|---|---|---|---|---|---|---|"
