@@ -83,6 +83,15 @@ print_summary() {
             designed[level] = $3
             if (kind == "designed") { used[level] = $10; next }
             result = $5; steps = $6; state = $7
+            # A win that most other seeds of the generator lose rides on luck the game,
+            # seeded from the clock, does not give: it counts as none.
+            if (result == "won" && split($11, seeds, "/") == 2 && seeds[1] * 2 < seeds[2]) {
+                if (kind != "short" && !((level, steps) in luck)) {
+                    luck[level, steps] = 1
+                    lucky[level] = lucky[level] (lucky[level] == "" ? "" : ", ") steps " (" $11 " other seeds)"
+                }
+                result = "lucky"
+            }
             if (kind == "free" || kind == "greedy") {
                 searches[level] = budget($4)
                 if (state == "complete") proven[level] = 1
@@ -90,12 +99,13 @@ print_summary() {
                 if (result == "won" && steps < 0.75 * $3) short[level] = "fails: " steps
             } else if (kind == "short") {
                 if (result == "won") short[level] = "fails: " steps
-                else if (!(level in short)) short[level] = state == "complete" ? "passes" : "unproven"
+                else if (!(level in short)) short[level] = state == "complete" && result != "lucky" ? "passes" : "unproven"
             } else {
                 # An idea the designed solution does not use is not one it teaches: a win
                 # without it shows the book lists too much, not a hole in the level.
                 split(kind, f, ":"); idea = f[2]
-                mark = result == "won" ? "skippable" : state == "complete" || idea == "button" ? "needed" : "unproven"
+                mark = result == "won" ? "skippable" : result == "lucky" ? "unproven" : \
+                       state == "complete" || idea == "button" ? "needed" : "unproven"
                 unused = !uses(used[level], idea)
                 group[level, mark] = group[level, mark] (group[level, mark] == "" ? "" : ", ") idea (unused ? " (unused)" : "")
                 if (!unused && mark == "skippable") skipped[level] = 1
@@ -108,6 +118,7 @@ print_summary() {
                 l = order[i]
                 if (l in best) free[l] = best[l] " (" searches[l] " states" ((l in proven) ? ", the shortest" : "") ")"
                 else free[l] = "none (" searches[l] " states" ((l in proven) ? ": there is none" : "") ")"
+                if (l in lucky) free[l] = free[l] "; won only by luck: " lucky[l]
                 details = ""
                 split("needed skippable unproven", marks, " ")
                 for (m = 1; m <= 3; m++) {
