@@ -1,7 +1,8 @@
 #!/bin/bash
 # level_book.sh - writes the level book: a picture of every level's start under docs/levels/
 # and the table of assets/maps/README.md (name, floor, ideas, solution length in steps)
-# with the figures of zindle-level-facts.
+# with the figures of zindle-level-facts, and the solver's findings recorded by
+# tools/level_solve.sh (run that first, by hand, whenever a level changes).
 # Usage: tools/level_book.sh [BUILD_DIR]   (default: build; the content must be built)
 set -euo pipefail
 
@@ -24,7 +25,11 @@ median() {
 }
 
 rows="$(mktemp)"
-trap 'rm -f "$rows" "$rows.all"' EXIT
+trap 'rm -f "$rows" "$rows.all" "$rows.solved"' EXIT
+# Per level searched: the shortest win found with its budget, and whether every idea
+# was proven necessary.
+: > "$rows.solved"
+if [ -f "$root/docs/levels/solver.tsv" ]; then "$root/tools/level_solve.sh" --summary > "$rows.solved"; fi
 {
     echo "# The level book"
     echo
@@ -35,12 +40,21 @@ trap 'rm -f "$rows" "$rows.all"' EXIT
     echo "monsters with rules of their own that stand in its cells, magic shots when its hearts"
     echo "carry any, and the power-up it offers; the Dark Wizard's level also counts its fight."
     echo
-    echo "| picture | level | floor | ideas | solution steps |"
-    echo "|---|---|---|---|---|"
+    echo "The last two columns are zindle-solve's, recorded in \`docs/levels/solver.tsv\` by"
+    echo "\`tools/level_solve.sh\` for floors 1 to 10: the shortest win it found, with the states it"
+    echo "could search (\"the shortest\" when it searched all that could be shorter), and, for each"
+    echo "idea it can forbid, whether a win without it was found (skippable), none can be (needed:"
+    echo "none within twice the solution's steps; buttons by rule, since the chest opens only while"
+    echo "all are held), or the budget ran out (unproven). \"Unused\" marks an idea the solution"
+    echo "itself never touches: a win without it shows the book lists too much, not a hole."
+    echo
+    echo "| picture | level | floor | ideas | solution steps | shortest win found | every idea proven necessary |"
+    echo "|---|---|---|---|---|---|---|"
     "$facts" --assets "$root/assets" --game "$game" > "$rows.all"
     while IFS=$'\t' read -r name floor ideas steps; do
         "$sim" --data "$game" --map "$name.map" --input "" --png "$pictures/$name.png" > /dev/null
-        echo "| ![$name](../../docs/levels/$name.png) | $name | $floor | $ideas | $steps |"
+        solved="$(awk -F'\t' -v n="$name" '$1 == n { print $3 " | " $4 }' "$rows.solved")"
+        echo "| ![$name](../../docs/levels/$name.png) | $name | $floor | $ideas | $steps | ${solved:-- | -} |"
         count="$(echo "$ideas" | awk -F', ' '{ print ($0 == "" ? 0 : NF) }')"
         case "$floor" in *retry*) ;; [0-9]*) echo "$floor $count $steps" >> "$rows" ;; esac
     done < "$rows.all"

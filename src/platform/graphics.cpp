@@ -36,6 +36,7 @@ std::int32_t TintGreen = 255;
 std::int32_t TintBlue = 255;
 std::int32_t PreviousAlpha = 0;
 std::uint32_t SavedTint = 0;
+bool BlendingOff = false;
 
 namespace {
 
@@ -589,14 +590,14 @@ void ReleaseTexture(Texture& texture) {
 }
 
 void DrawSprite(const Texture& texture, std::int32_t x, std::int32_t y, float scale) {
-    if (texture.handle == nullptr) return;
+    if (texture.handle == nullptr || BlendingOff) return;
     const TextureImage& image = *texture.handle;
     DrawAxisAligned(image, x, y, scale, scale, 0, 0, image.width, image.height);
 }
 
 void DrawSpritePart(const Texture& texture, const Rect& destination, const Rect* source,
                     std::uint32_t flags) {
-    if (texture.handle == nullptr) return;
+    if (texture.handle == nullptr || BlendingOff) return;
     const TextureImage& image = *texture.handle;
     const Rect whole{0, 0, texture.width, texture.height};
     const Rect& from = source != nullptr ? *source : whole;
@@ -621,7 +622,7 @@ void DrawSpritePart(const Texture& texture, const Rect& destination, const Rect*
 
 void DrawSpriteRotated(const Texture& texture, std::int32_t x, std::int32_t y, float angle,
                        float scale, std::uint32_t flags) {
-    if (texture.handle == nullptr) return;
+    if (texture.handle == nullptr || BlendingOff) return;
     const TextureImage& image = *texture.handle;
     float sx = scale;
     float sy = scale;

@@ -46,6 +46,11 @@ extern std::int32_t TintBlue;
 extern std::int32_t PreviousAlpha;  // TintAlpha before the last SetTintAlpha
 extern std::uint32_t SavedTint;     // saved by SetTintColour and by callers
 
+// When set, the sprite drawing calls write no pixel; whatever play decides while it
+// draws (which buttons are held) goes on as ever. For tools that play levels without
+// looking at them (the solver).
+extern bool BlendingOff;
+
 // Puts the tint back to its start values (opaque white); for tests and restarts.
 void ResetTint();
 

@@ -61,6 +61,20 @@ public:
     // True when the path is empty or the cursor is on its last location.
     bool AtEnd() const { return path.empty() || cursor + 1 == path.size(); }
 
+    // What following the last path depends on, for saving a play state and putting
+    // it back: the path, the cursor and the ends of the search.
+    const std::vector<Location>& Path() const { return path; }
+    std::size_t Cursor() const { return cursor; }
+    Location Start() const { return start; }
+    Location SearchGoal() const { return goal; }
+    // Puts the cursor and the ends back and gives the path to be refilled by the caller.
+    std::vector<Location>& RestoreRoute(std::size_t at, const Location& from, const Location& to) {
+        cursor = at;
+        start = from;
+        goal = to;
+        return path;
+    }
+
 protected:
     const Location& Goal() const { return goal; }
 
