@@ -4,9 +4,9 @@
 //   build/bench/solve_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include "core/options.h"
+#include "core/paths.h"
 #include "platform/clock.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "solver.h"
 

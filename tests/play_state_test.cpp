@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
-#include "content/level_construction.h"
+#include "core/random.h"
 #include "game_tree.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
-#include "play/level.h"
+#include "play/hero.h"
 #include "play/play_frame.h"
 #include "play/play_state.h"
-#include "play/hero.h"
-#include "shell/random.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

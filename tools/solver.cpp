@@ -17,24 +17,24 @@
 #include <cstring>
 #include <memory>
 
-#include "content/level_construction.h"
+#include "content/demo_playback.h"
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
+#include "core/paths.h"
+#include "core/random.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "play/hero.h"
-#include "play/level.h"
 #include "play/play_frame.h"
 #include "play/play_state.h"
 #include "play_ideas.h"
-#include "shell/demo_playback.h"
 #include "shell/game_modes.h"
-#include "shell/paths.h"
-#include "shell/random.h"
 #include "win_bound.h"
+#include "world/level.h"
+#include "world/level_construction.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "content/monster_definitions.h"
 #include "content/tile_definitions.h"
-#include "play/level.h"
+#include "world/level.h"
 
 namespace {
 

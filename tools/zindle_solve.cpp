@@ -15,12 +15,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/options.h"
+#include "core/paths.h"
 #include "input_script.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "play_ideas.h"
-#include "shell/options.h"
-#include "shell/paths.h"
 #include "shell/start_up.h"
 #include "solver.h"
 

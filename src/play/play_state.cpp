@@ -5,10 +5,10 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/random.h"
 #include "platform/clock.h"
 #include "play/hero.h"
 #include "play/play_frame.h"
-#include "shell/random.h"
 
 namespace {
 

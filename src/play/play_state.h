@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "play/level.h"
+#include "world/level.h"
 
 // Saves everything a play frame of a tower level reads and changes: the level's
 // counters, phase, changed cells and dirty marks, the hero with his shot and controls,
