@@ -37,7 +37,7 @@ bool PushesAhead() {
     return false;
 }
 
-// Slides and rides carry him: nothing he does then is input.
+// Slides and rides carry him: their steps are none of his own walking.
 bool Carried() { return Hero.sliding || WaterUnder(Hero) == 1; }
 
 void Hold(const ScriptStep& step) {
