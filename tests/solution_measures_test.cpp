@@ -143,4 +143,12 @@ TEST(BookIdeas, NamesAndGroupsTheIdeasOfARun) {
                                         "Slinky pushed", "Grunk shoves", "blob sent flying"}));
 }
 
+// The curve counts each rule and each monster kind once, however many things the
+// solution does with it.
+TEST(IdeaCount, CountsRulesAndMonsterKindsOnce) {
+    EXPECT_EQ(IdeaCount({}), 0);
+    EXPECT_EQ(IdeaCount({"freeze:slinky", "push:slinky", "float:slinky", "raft"}), 2);
+    EXPECT_EQ(IdeaCount({"shoot", "ice", "freeze:grimm", "press:grimm", "shove:grunk", "mirror:nirrez"}), 5);
+}
+
 }  // namespace

@@ -334,7 +334,7 @@ double FloorMedian(int first, int last, Figure figure) {
 
 // The measures of the curve, per level: the ideas its solution uses, its designed
 // length and its steps with input (see tools/solution_measures.h).
-long IdeasUsed(const LevelFacts& level) { return static_cast<long>(level.played.ideas.size()); }
+long IdeasUsed(const LevelFacts& level) { return IdeaCount(level.played.ideas); }
 long DesignedSteps(const LevelFacts& level) { return level.solutionSteps; }
 long InputSteps(const LevelFacts& level) { return level.played.inputSteps; }
 
@@ -350,9 +350,10 @@ std::string FloorMedians(Figure figure) {
     return text;
 }
 
+// Over the puzzle floors: the boss fight on floor 11 is a battle of its own.
 TEST(Difficulty, TheMedianNumberOfIdeasUsedNeverFallsFromFloorToFloor) {
     ASSERT_EQ(Tower().size(), 51u);
-    for (int floor = 2; floor <= 11; ++floor) {
+    for (int floor = 2; floor <= 10; ++floor) {
         EXPECT_GE(FloorMedian(floor, floor, IdeasUsed), FloorMedian(floor - 1, floor - 1, IdeasUsed))
             << "floor " << floor << " after floor " << floor - 1 << "; " << FloorMedians(IdeasUsed);
     }

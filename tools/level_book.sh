@@ -68,11 +68,10 @@ if [ -f "$root/docs/levels/solver.tsv" ]; then "$root/tools/level_solve.sh" --su
     # Split on a separator that is no white space, so that an empty field (a level whose
     # solution uses no idea) stays one.
     "$facts" --assets "$root/assets" --game "$game" --measures | tr '\t' '\037' > "$rows.all"
-    while IFS=$'\037' read -r name floor ideas steps input decisions _; do
+    while IFS=$'\037' read -r name floor ideas steps input decisions _ _ _ count; do
         "$sim" --data "$game" --map "$name.map" --input "" --png "$pictures/$name.png" > /dev/null
         solved="$(awk -F'\t' -v n="$name" '$1 == n { print $3 " | " $4 }' "$rows.solved")"
         echo "| ![$name](../../docs/levels/$name.png) | $name | $floor | ${ideas:-none} | $steps | $input | $decisions | ${solved:-- | -} |"
-        count="$(echo "$ideas" | awk -F', ' '{ print ($0 == "" ? 0 : NF) }')"
         case "$floor" in *retry*) ;; [0-9]*) echo "$floor $count $steps $input $decisions" >> "$rows" ;; esac
     done < "$rows.all"
     echo

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <utility>
 
 #include "core/options.h"
@@ -193,6 +194,16 @@ std::vector<std::string> BookIdeas(const std::vector<std::string>& ideas) {
     std::vector<std::string> names;
     for (const auto& entry : ordered) names.push_back(entry.second);
     return names;
+}
+
+long IdeaCount(const std::vector<std::string>& ideas) {
+    std::set<std::string> counted;
+    for (const std::string& idea : ideas) {
+        std::string kind;
+        TypeOf(idea, kind);
+        counted.insert(kind.empty() ? idea : ":" + kind);
+    }
+    return static_cast<long>(counted.size());
 }
 
 std::string FloorName(const LevelFacts& level) {

@@ -36,6 +36,11 @@ std::string BookIdeaName(const std::string& idea);
 // (magic shots, crates pushed, ...) first, then each monster kind's.
 std::vector<std::string> BookIdeas(const std::vector<std::string>& ideas);
 
+// How many ideas a solution uses, as the curve counts them: each rule of the level
+// (magic shots, crates, ice...) and each monster kind it works with counts once, so
+// that freezing, pushing and floating one Slinky is one idea, not three.
+long IdeaCount(const std::vector<std::string>& ideas);
+
 // The name the book gives a monster kind by its source name ("evileye" is "EvilEye");
 // empty for a kind it does not know.
 std::string KindName(const std::string& kind);

@@ -1,7 +1,8 @@
 // zindle_level_facts.cpp - prints one line per level source for the level book,
 // separated by tabs: name, floor, the ideas in its cells (joined by ", ") and its
 // solution's steps; with --measures instead the ideas its solution uses, its steps,
-// its steps with input, its decisions, and those as turns, pushes and shots.
+// its steps with input, its decisions, those as turns, pushes and shots, and the
+// number of ideas the curve counts.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -44,9 +45,9 @@ int main(int argc, char** argv) {
     for (const LevelFacts& level : levels) {
         const SolutionMeasures& played = level.played;
         if (measures) {
-            std::printf("%s\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", level.name.c_str(), FloorName(level).c_str(),
+            std::printf("%s\t%s\t%s\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", level.name.c_str(), FloorName(level).c_str(),
                         Joined(BookIdeas(played.ideas)).c_str(), level.solutionSteps, played.inputSteps, played.Decisions(),
-                        played.turns, played.pushes, played.shots);
+                        played.turns, played.pushes, played.shots, IdeaCount(played.ideas));
         } else {
             std::printf("%s\t%s\t%s\t%ld\n", level.name.c_str(), FloorName(level).c_str(),
                         Joined(level.cellIdeas).c_str(), level.solutionSteps);
