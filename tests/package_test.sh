@@ -41,6 +41,9 @@ for pair in 48:16 64:32 128:32 256:32; do
   [ "$differing" = "0" ] || fail "the $big icon is not the $small one scaled up crisply ($differing pixels differ)"
 done
 [ "$(convert "$(icon 16)" -format '%[fx:minima.a]' info:)" = "0" ] || fail "the icon has no transparent background"
+# The window shows the same hero as the desktop's menu.
+differing=$(compare -metric AE "$root/share/games/zindle/gfx/icon.png" "$(icon 64)" null: 2>&1)
+[ "$differing" = "0" ] || fail "the window's icon is not the desktop's ($differing pixels differ)"
 
 entry="$root/share/applications/$app_id.desktop"
 [ -f "$entry" ] || fail "no desktop entry $app_id.desktop"

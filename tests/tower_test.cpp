@@ -2,7 +2,7 @@
 // wins in zindle-sim on the built game tree and none of its wrong moves does, under
 // many seeds of the generator (the game seeds it from the clock at every attempt),
 // every lesson's recording replays to a win, the levels follow each other floor by
-// floor, and the level book's figures grow with the floors.
+// floor, and the tower deepens floor by floor by the level book's measures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "core/paths.h"
 #include "input_script.h"
 #include "level_facts.h"
+#include "play_ideas.h"
 #include "shell/game_modes.h"
 #include "test_support.h"
 
@@ -111,7 +113,8 @@ std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
     return name;
 }
 
-// Every level source with the figures of the level book, against the built game.
+// Every level source with the figures of the level book, against the built game: its
+// solution played on the engine for the measures.
 const std::vector<LevelFacts>& AllLevels() {
     static const std::vector<LevelFacts> levels = [] {
         BuildContext context;
@@ -144,10 +147,6 @@ const LevelFacts& Facts(const std::string& name) {
     }
     ADD_FAILURE() << "no level source " << name;
     return none;
-}
-
-bool Uses(const LevelFacts& level, const std::string& idea) {
-    return std::find(level.ideas.begin(), level.ideas.end(), idea) != level.ideas.end();
 }
 
 // How many seeds every proof plays under, the same ones every time (zindle-sim
@@ -333,45 +332,98 @@ double FloorMedian(int first, int last, Figure figure) {
     return Median(values);
 }
 
-TEST(Difficulty, TheMedianNumberOfIdeasNeverFallsFromFloorToFloor) {
-    const auto ideas = [](const LevelFacts& level) { return level.ideas.size(); };
+// The measures of the curve, per level: the ideas its solution uses, its designed
+// length and its steps with input (see tools/solution_measures.h).
+long IdeasUsed(const LevelFacts& level) { return IdeaCount(level.played.ideas); }
+long DesignedSteps(const LevelFacts& level) { return level.solutionSteps; }
+long InputSteps(const LevelFacts& level) { return level.played.inputSteps; }
+
+// The medians of every floor, for the failure messages.
+template <typename Figure>
+std::string FloorMedians(Figure figure) {
+    std::string text;
+    for (int floor = 1; floor <= 11; ++floor) {
+        std::ostringstream one;
+        one << FloorMedian(floor, floor, figure);
+        text += (floor > 1 ? ", " : "floor by floor: ") + one.str();
+    }
+    return text;
+}
+
+// Over the puzzle floors: the boss fight on floor 11 is a battle of its own.
+TEST(Difficulty, TheMedianNumberOfIdeasUsedNeverFallsFromFloorToFloor) {
     ASSERT_EQ(Tower().size(), 51u);
-    for (int floor = 2; floor <= 11; ++floor) {
-        EXPECT_GE(FloorMedian(floor, floor, ideas), FloorMedian(floor - 1, floor - 1, ideas))
-            << "floor " << floor << " after floor " << floor - 1;
+    for (int floor = 2; floor <= 10; ++floor) {
+        EXPECT_GE(FloorMedian(floor, floor, IdeasUsed), FloorMedian(floor - 1, floor - 1, IdeasUsed))
+            << "floor " << floor << " after floor " << floor - 1 << "; " << FloorMedians(IdeasUsed);
     }
 }
 
 TEST(Difficulty, TheTopFloorsTakeTwiceAsLongAsTheFirstOnes) {
-    const auto steps = [](const LevelFacts& level) { return level.solutionSteps; };
-    const double first = FloorMedian(1, 2, steps);
+    const double first = FloorMedian(1, 2, DesignedSteps);
     ASSERT_GT(first, 0);
-    EXPECT_GE(FloorMedian(8, 10, steps), 2 * first) << "floors 1 and 2 take " << first << " steps";
+    EXPECT_GE(FloorMedian(8, 10, DesignedSteps), 2 * first) << "floors 1 and 2 take " << first << " steps";
 }
 
-// The book's table of ideas shows every rule and every kind of monster at work.
+// Length alone could grow by waiting and sliding: the steps the hero acts in must grow too.
+TEST(Difficulty, TheTopFloorsTakeHalfAgainAsManyStepsWithInputAsTheFirstOnes) {
+    const double first = FloorMedian(1, 2, InputSteps);
+    ASSERT_GT(first, 0);
+    EXPECT_GE(FloorMedian(8, 10, InputSteps), 1.5 * first)
+        << "floors 1 and 2 take " << first << " steps with input; " << FloorMedians(InputSteps);
+}
+
+// The kind of an idea of zindle-solve's ("freeze:grimm" is grimm's), or "".
+std::string KindOfIdea(const std::string& idea) {
+    const std::size_t colon = idea.find(':');
+    return colon == std::string::npos ? "" : idea.substr(colon + 1);
+}
+
+std::string TypeOfIdea(const std::string& idea) { return idea.substr(0, idea.find(':')); }
+
+// Every rule is at work in some solution of the tower, and so is every kind of monster
+// that stands in its levels (the boss fight's own kinds meet the hero only there).
 TEST(Difficulty, EveryIdeaIsUsedSomewhereInTheTower) {
-    for (const std::string& idea : IdeaNames()) {
-        const bool used =
-            std::any_of(Tower().begin(), Tower().end(), [&idea](const LevelFacts& level) { return Uses(level, idea); });
-        EXPECT_TRUE(used) << idea;
+    std::set<std::string> types, kinds;
+    for (const LevelFacts& level : Tower()) {
+        for (const std::string& idea : level.played.ideas) {
+            types.insert(TypeOfIdea(idea));
+            kinds.insert(KindOfIdea(idea));
+        }
+    }
+    for (int type = 0; type < IdeaTypeCount; ++type) {
+        EXPECT_EQ(types.count(IdeaTypeOf(type).name), 1u) << IdeaTypeOf(type).name << " is used by no solution";
     }
     for (const fs::path& monster : FilesEndingIn(fs::path(ZINDLE_ASSETS_DIR) / "monsters", ".monster")) {
-        EXPECT_NE(IdeaOfKind(monster.stem().string()), "") << monster << " is no idea of the book";
+        const std::string kind = monster.stem().string();
+        EXPECT_NE(KindName(kind), "") << monster << " has no name in the book";
+        const bool stands = std::any_of(Tower().begin(), Tower().end(), [&kind](const LevelFacts& level) {
+            return level.floor <= 10 && level.kinds.count(kind) != 0;
+        });
+        if (stands) {
+            EXPECT_EQ(kinds.count(kind), 1u) << kind << " stands in the tower but no solution uses it";
+        }
     }
 }
 
-// A new player comes to the first floor knowing what the lessons showed.
+// A new player comes to the first floor knowing what the lessons showed: the rules
+// their solutions use, on the kinds of monster that stand in them.
 TEST(Difficulty, TheFirstFloorNeedsOnlyWhatTheLessonsShow) {
-    std::vector<std::string> taught;
+    std::set<std::string> rules, kinds;
     for (const LevelFacts& level : AllLevels()) {
-        if (level.name.rfind("lesson", 0) == 0) taught.insert(taught.end(), level.ideas.begin(), level.ideas.end());
+        if (level.name.rfind("lesson", 0) != 0) continue;
+        for (const std::string& idea : level.played.ideas) rules.insert(TypeOfIdea(idea));
+        kinds.insert(level.kinds.begin(), level.kinds.end());
     }
-    ASSERT_FALSE(taught.empty());
+    ASSERT_FALSE(rules.empty());
     for (const LevelFacts& level : Tower()) {
         if (level.floor != 1) continue;
-        for (const std::string& idea : level.ideas) {
-            EXPECT_NE(std::find(taught.begin(), taught.end(), idea), taught.end()) << level.name << ": " << idea;
+        for (const std::string& idea : level.played.ideas) {
+            EXPECT_EQ(rules.count(TypeOfIdea(idea)), 1u) << level.name << ": " << idea << " by a rule no lesson uses";
+            const std::string kind = KindOfIdea(idea);
+            if (!kind.empty()) {
+                EXPECT_EQ(kinds.count(kind), 1u) << level.name << ": " << idea << " of a kind no lesson shows";
+            }
         }
     }
 }

@@ -1,20 +1,29 @@
-// level_facts.cpp - ideas, floors and solution lengths of the level sources.
+// level_facts.cpp - ideas, floors and solution lengths of the level sources, and the
+// measures of their solutions replayed on the engine.
 #include "level_facts.h"
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <utility>
 
+#include "core/options.h"
+#include "core/paths.h"
 #include "definitions.h"
 #include "input_script.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "shell/start_up.h"
+#include "ui/text.h"
 
 namespace {
 
 const char* const RetryName = "BossBackup";
 
-// The kinds with rules of their own, by source name, with the words the book uses;
-// "shots" and the power-ups are not kinds but come in their places.
-const std::vector<std::pair<std::string, std::string>>& IdeaTable() {
+// The kinds with rules of their own that may stand in a level's cells, by source
+// name, with the book's words; "shots" and the power-ups are not kinds but come in
+// their places.
+const std::vector<std::pair<std::string, std::string>>& CellIdeaTable() {
     static const std::vector<std::pair<std::string, std::string>> table = {
         {"water", "water"},
         {"ice", "ice"},
@@ -43,9 +52,9 @@ const std::vector<std::pair<std::string, std::string>>& IdeaTable() {
     return table;
 }
 
-std::vector<std::string> IdeasOf(const LevelSource& level) {
+std::vector<std::string> CellIdeasOf(const LevelSource& level) {
     std::vector<std::string> ideas;
-    for (const auto& [kind, word] : IdeaTable()) {
+    for (const auto& [kind, word] : CellIdeaTable()) {
         const bool used = kind.empty() ? (word == "magic shots" && level.heartShots > 0) ||
                                              (level.powerUpHearts > 0 && word == level.powerUpKind)
                                        : level.kinds.count(kind) != 0;
@@ -63,22 +72,138 @@ int FloorOf(const std::string& name) {
     return (name[5] - '0') * 10 + (name[6] - '0');
 }
 
-}  // namespace
+// The ideas zindle-solve watches for, by its names, in its order, with the book's
+// words: the level's own, then those of a monster kind, which follow its name.
+const std::vector<std::pair<std::string, std::string>>& IdeaWords() {
+    static const std::vector<std::pair<std::string, std::string>> words = {
+        {"shoot", "magic shots"},
+        {"crate", "crates pushed"},
+        {"bridge", "bridge"},
+        {"hammer", "hammer"},
+        {"button", "buttons"},
+        {"ice", "ice"},
+        {"sand", "sand"},
+        {"grate", "grates"},
+        {"raft", "raft"},
+        {"freeze", "frozen"},
+        {"fly", "sent flying"},
+        {"push", "pushed"},
+        {"float", "afloat"},
+        {"press", "on a button"},
+        {"mirror", "mirrors"},
+        {"shove", "shoves"},
+        {"stun", "stuns a mirror monster"},
+        {"kill", "kills a mirror monster"},
+    };
+    return words;
+}
 
-const std::vector<std::string>& IdeaNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> words;
-        for (const auto& entry : IdeaTable()) words.push_back(entry.second);
-        return words;
-    }();
+const std::vector<std::pair<std::string, std::string>>& KindNames() {
+    static const std::vector<std::pair<std::string, std::string>> names = {
+        {"slinky", "Slinky"},       {"grimm", "Grimm"},       {"evileye", "EvilEye"},
+        {"bonehead", "Bonehead"},   {"gorrimax", "Gorrimax"}, {"pello", "Pello"},
+        {"grunk", "Grunk"},         {"nirrez", "Nirrez"},     {"wisp", "a wisp"},
+        {"warden", "the warden"},   {"darkwizard", "the Dark Wizard"},
+    };
     return names;
 }
 
-std::string IdeaOfKind(const std::string& kind) {
-    for (const auto& [name, word] : IdeaTable()) {
-        if (!name.empty() && name == kind) return word;
+// Where an idea of zindle-solve's stands in IdeaWords, and its kind ("" for the
+// level's own).
+std::size_t TypeOf(const std::string& idea, std::string& kind) {
+    const std::size_t colon = idea.find(':');
+    kind = colon == std::string::npos ? "" : idea.substr(colon + 1);
+    const std::string type = idea.substr(0, colon);
+    const auto& words = IdeaWords();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].first == type) return i;
+    }
+    return words.size();
+}
+
+// Plays every level's solution on the game tree in context.out.
+bool MeasureSolutions(BuildContext& context, std::vector<LevelFacts>& levels) {
+    SetProgramDirectory(context.out.string());
+    SetClock(0);
+    Options.soundSystem = 2;
+    if (!StartUp()) {
+        ShutDown();
+        context.Error(context.out, 0, "the game tree does not start: build the content first");
+        return false;
+    }
+    // As in the game, where the save slots or the tutorial have loaded it before any
+    // level: the boss level's speech is written with it.
+    LoadFont();
+    ClearHeadlessRecords();
+    bool ok = true;
+    for (LevelFacts& level : levels) {
+        std::vector<ScriptStep> steps;
+        std::string error;
+        if (!ParseScript(level.solution.text, steps, error)) continue;
+        level.played = MeasureScript(level.name + ".map", steps, 0);
+        const std::filesystem::path file = context.assets / "maps" / (level.name + ".level");
+        if (!level.played.error.empty()) {
+            context.Error(file, level.solution.line, "the solution cannot be played: " + level.played.error);
+            ok = false;
+        } else if (!level.played.won) {
+            context.Error(file, level.solution.line, "the solution does not win under seed 0");
+            ok = false;
+        }
+    }
+    ShutDown();
+    return ok;
+}
+
+}  // namespace
+
+std::string KindName(const std::string& kind) {
+    for (const auto& [source, name] : KindNames()) {
+        if (source == kind) return name;
     }
     return {};
+}
+
+std::string BookIdeaName(const std::string& idea) {
+    std::string kind;
+    const std::size_t type = TypeOf(idea, kind);
+    if (type == IdeaWords().size()) return idea;
+    const std::string& word = IdeaWords()[type].second;
+    if (kind.empty()) return word;
+    const std::string name = KindName(kind);
+    return (name.empty() ? kind : name) + " " + word;
+}
+
+std::vector<std::string> BookIdeas(const std::vector<std::string>& ideas) {
+    // The level's own ideas in the watch's order, then the kinds in the order they
+    // first come, each with its ideas in the watch's order.
+    std::vector<std::string> kinds;
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, std::string>> ordered;
+    for (const std::string& idea : ideas) {
+        std::string kind;
+        const std::size_t type = TypeOf(idea, kind);
+        std::size_t group = 0;
+        if (!kind.empty()) {
+            auto at = std::find(kinds.begin(), kinds.end(), kind);
+            if (at == kinds.end()) at = kinds.insert(kinds.end(), kind);
+            group = 1 + static_cast<std::size_t>(at - kinds.begin());
+        }
+        ordered.push_back({{group, type}, BookIdeaName(idea)});
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> names;
+    for (const auto& entry : ordered) names.push_back(entry.second);
+    return names;
+}
+
+long IdeaCount(const std::vector<std::string>& ideas) {
+    std::set<std::string> counted;
+    for (const std::string& idea : ideas) {
+        std::string kind;
+        TypeOf(idea, kind);
+        counted.insert(kind.empty() ? idea : ":" + kind);
+    }
+    return static_cast<long>(counted.size());
 }
 
 std::string FloorName(const LevelFacts& level) {
@@ -103,7 +228,8 @@ bool ReadLevelFacts(BuildContext& context, std::vector<LevelFacts>& levels) {
         level.name = file.stem().string();
         level.retry = level.name == RetryName;
         level.floor = level.retry ? 11 : FloorOf(level.name);
-        level.ideas = IdeasOf(source);
+        level.cellIdeas = CellIdeasOf(source);
+        level.kinds = source.kinds;
         std::vector<ScriptStep> steps;
         std::string error;
         if (!ParseScript(source.solution.text, steps, error)) {
@@ -115,18 +241,5 @@ bool ReadLevelFacts(BuildContext& context, std::vector<LevelFacts>& levels) {
         level.wrongs = source.wrongs;
         levels.push_back(level);
     }
-    const auto retry = std::find_if(levels.begin(), levels.end(), [](const LevelFacts& l) { return l.retry; });
-    if (retry == levels.end()) return ok;
-    for (LevelFacts& level : levels) {
-        if (level.floor != 11 || level.retry) continue;
-        std::vector<std::string> merged;
-        for (const std::string& idea : IdeaNames()) {
-            const auto has = [&idea](const LevelFacts& l) {
-                return std::find(l.ideas.begin(), l.ideas.end(), idea) != l.ideas.end();
-            };
-            if (has(level) || has(*retry)) merged.push_back(idea);
-        }
-        level.ideas = merged;
-    }
-    return ok;
+    return MeasureSolutions(context, levels) && ok;
 }

@@ -191,6 +191,10 @@ run_task() {
 export -f run_task
 export solve game nodes
 tr '\n' '\0' < "$tasks" | xargs -0 -P "$jobs" -I{} bash -c 'run_task "$1"' _ {} > "$tasks.out"
+# A run over some levels keeps what was recorded for the others.
+if [ -n "$levels" ] && [ -f "$runs" ]; then
+    awk -F'\t' -v levels=" $levels " 'index(levels, " " $1 " ") == 0' "$runs" >> "$tasks.out"
+fi
 sort -t$'\t' -k1,1 -k2,2 "$tasks.out" > "$runs"
 echo "level_solve.sh: wrote $runs" >&2
 print_summary

@@ -68,20 +68,26 @@ const IdeaTypeInfo& IdeaTypeOf(int type) { return Types[type]; }
 bool IdeaWatch::Begin(const std::vector<std::string>& kindNames) {
     allKinds = kindNames;
     levelKinds.clear();
+    if (!TakeMonsters()) return false;
+    Start();
+    return true;
+}
+
+bool IdeaWatch::TakeMonsters() {
+    bool fits = true;
     slotOfMonster.clear();
     hasMirror = false;
     for (const Monster& m : Monsters) {
         auto at = std::find(levelKinds.begin(), levelKinds.end(), m.definition);
-        if (at == levelKinds.end()) {
-            if (levelKinds.size() == MaxLevelKinds) return false;
+        if (at == levelKinds.end() && levelKinds.size() < MaxLevelKinds) {
             levelKinds.push_back(m.definition);
             at = levelKinds.end() - 1;
         }
-        slotOfMonster.push_back(static_cast<std::size_t>(at - levelKinds.begin()));
+        fits = fits && at != levelKinds.end();
+        slotOfMonster.push_back(at == levelKinds.end() ? NoSlot : static_cast<std::size_t>(at - levelKinds.begin()));
         hasMirror = hasMirror || DefinitionOf(m).kind == Mirror;
     }
-    Start();
-    return true;
+    return fits;
 }
 
 std::size_t IdeaWatch::Idea(int type, std::size_t monster) const {
@@ -178,7 +184,7 @@ void IdeaWatch::Before() {
     monsters.resize(Monsters.size());
     for (std::size_t i = 0; i < Monsters.size(); ++i) {
         const Monster& m = Monsters[i];
-        monsters[i] = {m.state, m.x, m.y, m.shot.state};
+        monsters[i] = {m.state, m.x, m.y, m.shot.state, m.definition};
     }
     blocks.resize(2 * Level.blocks.size());
     for (std::size_t i = 0; i < Level.blocks.size(); ++i) {
@@ -206,39 +212,52 @@ void IdeaWatch::After(IdeaSet& used) {
     }
 
     const bool heartGone = Level.heartsTaken != heartsTaken;
+    bool sameMonsters = Monsters.size() == monsters.size();
+    for (std::size_t i = 0; sameMonsters && i < Monsters.size(); ++i) {
+        sameMonsters = Monsters[i].definition == monsters[i].definition;
+    }
+    if (!sameMonsters) {
+        TakeMonsters();
+        if (heartGone && hasMirror) NoteHearts();
+        return;
+    }
+    // Marks an idea of a monster's kind, if the kind has a slot.
+    const auto mark = [this, &used](int type, std::size_t monster) {
+        if (slotOfMonster[monster] != NoSlot) used.set(Idea(type, monster));
+    };
     for (std::size_t i = 0; i < Monsters.size(); ++i) {
         const Monster& m = Monsters[i];
         const MonsterNote& before = monsters[i];
         const MonsterDefinition& def = DefinitionOf(m);
-        if (m.state == Frozen && before.state != Frozen) used.set(Idea(FreezeIdea, i));
-        if (m.state == Flying && before.state != Flying) used.set(Idea(FlyIdea, i));
+        if (m.state == Frozen && before.state != Frozen) mark(FreezeIdea, i);
+        if (m.state == Flying && before.state != Flying) mark(FlyIdea, i);
         if (IsFrozen(m)) {
             const bool afloat = WaterUnder(m) == 1;
-            if (afloat) used.set(Idea(FloatIdea, i));
-            if (!afloat && (m.x != before.x || m.y != before.y)) used.set(Idea(PushIdea, i));
+            if (afloat) mark(FloatIdea, i);
+            if (!afloat && (m.x != before.x || m.y != before.y)) mark(PushIdea, i);
             if (m.sliding) used.set(IceIdea);
             if (OverCellOf(m, Grate)) used.set(GrateIdea);
         }
-        if (InPlay(m) && OnCellOf(m, Button)) used.set(Idea(PressIdea, i));
+        if (InPlay(m) && OnCellOf(m, Button)) mark(PressIdea, i);
         if (def.kind == Pusher && m.moving) {
             const auto pushes = [&m](const Object& o) { return o.moving && o.dir == m.dir && IsAdjacentAhead(o, m, m.dir); };
             bool shoved = pushes(Hero);
             for (const Monster& other : Monsters) {
                 if (DefinitionOf(other).kind == Mirror && InPlay(other) && pushes(other)) shoved = true;
             }
-            if (shoved) used.set(Idea(ShoveIdea, i));
+            if (shoved) mark(ShoveIdea, i);
         }
         if (def.kind != Mirror) continue;
         if (heartGone && IsOnGrid(m) && !heartCells.empty()) {
             const auto cell = static_cast<std::size_t>((m.x / CellSize) * Rows + m.y / CellSize);
             if (cell < heartCells.size() && heartCells[cell] && !CellHolds(m.x / CellSize, m.y / CellSize, Heart)) {
-                used.set(Idea(MirrorIdea, i));
+                mark(MirrorIdea, i);
             }
         }
-        if (Level.phase == ChestTaken && phase != ChestTaken && OnCellOf(m, Chest)) used.set(Idea(MirrorIdea, i));
+        if (Level.phase == ChestTaken && phase != ChestTaken && OnCellOf(m, Chest)) mark(MirrorIdea, i);
         if (m.state == Stunned && before.state != Stunned) {
             for (std::size_t g = 0; g < Monsters.size(); ++g) {
-                if (DefinitionOf(Monsters[g]).attack == 2 && Monsters[g].shot.state == InFlight) used.set(Idea(StunIdea, g));
+                if (DefinitionOf(Monsters[g]).attack == 2 && Monsters[g].shot.state == InFlight) mark(StunIdea, g);
             }
         }
         if (m.state == Dying && before.state != Dying) {
@@ -248,7 +267,7 @@ void IdeaWatch::After(IdeaSet& used) {
                 const std::int32_t attack = DefinitionOf(killer).attack;
                 const bool touch = InPlay(killer) && (attack == 1 || attack == 2) && m.Touches(killer);
                 const bool spit = killer.shot.state == Spent && monsters[k].shotState != Spent;
-                if (touch || spit) used.set(Idea(KillIdea, k));
+                if (touch || spit) mark(KillIdea, k);
             }
         }
     }

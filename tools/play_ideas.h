@@ -67,16 +67,22 @@ public:
 
     // Around every frame of play: Before notes what the frame may change, After adds
     // to used the ideas it touched. Start is called whenever the state of play was
-    // replaced (a restored state), before the next Before.
+    // replaced (a restored state), before the next Before. Monsters that come or go
+    // during play (the boss fight's) are followed: the frame in which they do adds no
+    // idea of a monster, and those of kinds beyond MaxLevelKinds add none at all.
     void Start();
     void Before();
     void After(IdeaSet& used);
 
 private:
     struct MonsterNote {
-        std::int32_t state, x, y, shotState;
+        std::int32_t state, x, y, shotState, definition;
     };
     std::size_t Idea(int type, std::size_t monster) const;
+    // Gives every monster of the level its kind's slot (NoSlot past MaxLevelKinds
+    // kinds); false when the kinds are too many.
+    bool TakeMonsters();
+    static constexpr std::size_t NoSlot = MaxLevelKinds;
     void NoteHearts();
 
     std::vector<std::string> allKinds;       // every kind of the game, by definition index

@@ -28,6 +28,10 @@ struct WindowSize {
 // that fits the desktop comfortably. False on failure.
 bool CreateMainWindow(bool fullScreen, WindowSize framed = {});
 
+// Gives the window the picture at path as its icon, which the desktop shows in its
+// task list; the window keeps the desktop's own icon when the picture cannot be read.
+void SetWindowIcon(const std::string& path);
+
 // Closes the window; called last in the exit sequence.
 void DestroyMainWindow();
 

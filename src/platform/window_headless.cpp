@@ -28,6 +28,9 @@ bool CreateMainWindow(bool full, WindowSize framed) {
     return true;
 }
 
+// No window, so nothing shows an icon.
+void SetWindowIcon(const std::string&) {}
+
 void DestroyMainWindow() {}
 
 void OpenGamepads(const std::string&) {}

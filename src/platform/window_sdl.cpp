@@ -3,6 +3,7 @@
 // the gamepads), message boxes (the system's, or one drawn in the window) and the
 // debug log.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,50 +32,6 @@ bool cursorWanted = true;    // the game's wish, ShowMouseCursor
 bool pointerOverPicture = false;
 bool boxOpen = false;  // a box of our own waits for its answer
 SDL_Scancode enterOfToggle = SDL_SCANCODE_UNKNOWN;  // the Enter of an Alt+Enter, held
-
-// The window icon, 16 x 16: a tower with a lit window and a red heart above it.
-constexpr const char* IconArt[16] = {
-    "......rr.rr.....",
-    ".....rrrrrrr....",
-    ".....rrrrrrr....",
-    "......rrrrr.....",
-    ".......rrr......",
-    "....g.g.g.g.....",
-    "....ggggggg.....",
-    ".....wwwww......",
-    ".....wwyww......",
-    ".....wwyww......",
-    ".....wwwww......",
-    ".....wwwww......",
-    "....wwwwwww.....",
-    "....ww.d.ww.....",
-    "...wwwwdwwww....",
-    "..ggggggggggg...",
-};
-
-std::uint32_t IconColour(char c) {
-    switch (c) {
-        case 'r': return 0xFFE0203C;
-        case 'g': return 0xFF6E7A8A;
-        case 'w': return 0xFFB8B0A0;
-        case 'y': return 0xFFFFD040;
-        case 'd': return 0xFF403020;
-        default: return 0x00000000;
-    }
-}
-
-void SetWindowIcon() {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (icon == nullptr) return;
-    SDL_LockSurface(icon);
-    for (int y = 0; y < 32; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) + y * icon->pitch);
-        for (int x = 0; x < 32; ++x) row[x] = IconColour(IconArt[y / 2][x / 2]);
-    }
-    SDL_UnlockSurface(icon);
-    SDL_SetWindowIcon(window, icon);
-    SDL_FreeSurface(icon);
-}
 
 // The cursor hides in full screen and over the picture, and shows over the bars
 // (and anywhere while a box of our own waits for a click).
@@ -229,12 +186,19 @@ bool CreateMainWindow(bool full, WindowSize framed) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, MinimumWidth, MinimumHeight);
-    SetWindowIcon();
     SDL_DisableScreenSaver();
     cursorWanted = true;
     pointerOverPicture = false;
     UpdateCursor();
     return true;
+}
+
+void SetWindowIcon(const std::string& path) {
+    if (window == nullptr) return;
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (icon == nullptr) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 void DestroyMainWindow() {

@@ -125,6 +125,7 @@ int RunGame() {
     FullScreenActive = Options.fullScreen != 0;
     SetBoxPainter(DrawMessagePage);
     CreateMainWindow(FullScreenActive, LoadWindowSize());
+    SetWindowIcon(FullPath("gfx/icon.png"));
     // The player's own mappings lie with the saves.
     OpenGamepads(SavedFilePath("gamecontrollerdb.txt"));
     UpdateGamepadLayout();

@@ -2,6 +2,7 @@
 // then every art source of assets/sprites/ in name order (later sources may build on
 // earlier ones), and the contact sheets for review.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -147,26 +148,46 @@ constexpr IconSize IconSizes[] = {
 };
 
 // Icons are seen over the desktop's own background: the magenta of the game's
-// pictures becomes transparent.
+// pictures becomes transparent. Null after an error.
+std::optional<PixelImage> IconPicture(BuildContext& context, const ArtLibrary& library, const IconSize& icon) {
+    const auto found = library.pictures.find(icon.picture);
+    if (found == library.pictures.end()) {
+        context.Error(context.assets / "sprites", 0, std::string("no art source defines '") + icon.picture + "'");
+        return std::nullopt;
+    }
+    PixelImage image = Scaled(found->second, icon.factor);
+    if (image.width != icon.size || image.height != icon.size) {
+        context.Error(context.assets / "sprites", 0,
+                      std::string("'") + icon.picture + "' scaled by " + std::to_string(icon.factor) +
+                          " is not " + std::to_string(icon.size) + " pixels square");
+        return std::nullopt;
+    }
+    for (std::uint32_t& pixel : image.pixels) {
+        if (pixel == TransparentPixel) pixel = 0;
+    }
+    return image;
+}
+
+// The window's own icon, in the game tree: the desktop's icon of 64 pixels.
+constexpr IconSize WindowIcon = IconSizes[3];
+
+void WriteWindowIcon(BuildContext& context, const ArtLibrary& library) {
+    const std::optional<PixelImage> image = IconPicture(context, library, WindowIcon);
+    if (!image) return;
+    const std::vector<std::uint8_t> bytes = EncodePicture(*image, "icon.png");
+    if (bytes.empty()) {
+        context.Error(context.assets / "sprites", 0, "cannot encode the window's icon");
+        return;
+    }
+    context.WriteOutput("gfx/icon.png", bytes);
+}
+
 void WriteIcons(BuildContext& context, const ArtLibrary& library) {
     for (const IconSize& icon : IconSizes) {
-        const auto found = library.pictures.find(icon.picture);
-        if (found == library.pictures.end()) {
-            context.Error(context.assets / "sprites", 0, std::string("no art source defines '") + icon.picture + "'");
-            continue;
-        }
-        PixelImage image = Scaled(found->second, icon.factor);
-        if (image.width != icon.size || image.height != icon.size) {
-            context.Error(context.assets / "sprites", 0,
-                          std::string("'") + icon.picture + "' scaled by " + std::to_string(icon.factor) +
-                              " is not " + std::to_string(icon.size) + " pixels square");
-            continue;
-        }
-        for (std::uint32_t& pixel : image.pixels) {
-            if (pixel == TransparentPixel) pixel = 0;
-        }
+        const std::optional<PixelImage> image = IconPicture(context, library, icon);
+        if (!image) continue;
         const std::string name = std::to_string(icon.size) + ".png";
-        const std::vector<std::uint8_t> bytes = EncodePicture(image, name);
+        const std::vector<std::uint8_t> bytes = EncodePicture(*image, name);
         if (bytes.empty()) {
             context.Error(context.icons / name, 0, "cannot encode the icon");
             continue;
@@ -195,6 +216,7 @@ bool BuildSprites(BuildContext& context) {
         }
     }
     if (!context.sheets.empty()) WriteSheets(context, library);
+    WriteWindowIcon(context, library);
     if (!context.icons.empty()) WriteIcons(context, library);
     return context.errors == before;
 }
