@@ -32,7 +32,8 @@ ProgramRun Program(const std::string& program, const std::string& arguments) {
 
 // A level of the fixture kinds: rows 0 and 1 closed but for the door above column 6,
 // then the rows given, walled to 14. Cells: # wall, , floor, w water, then layer 1: C
-// chest, H heart, h heart with one shot, b button, X block, s a still monster.
+// chest, H heart, h heart with one shot, b button, X block, s a still monster, z a
+// hunter asleep until the chest opens.
 std::string Level(const std::string& header, const std::vector<std::string>& rows) {
     std::string ground = "######D######\n######D######\n", things = ".............\n.............\n";
     for (std::size_t r = 0; r < 12; ++r) {
@@ -48,12 +49,12 @@ std::string Level(const std::string& header, const std::vector<std::string>& row
     }
     std::string monsters, layer1;
     for (char c : things) {
-        monsters += c == 's' ? 's' : c == '\n' ? '\n' : '.';
-        layer1 += c == 's' ? '.' : c;
+        monsters += c == 's' || c == 'z' ? c : c == '\n' ? '\n' : '.';
+        layer1 += c == 's' || c == 'z' ? '.' : c;
     }
     return "[level]\n" + header +
            "\n[legend]\n# = wall\n, = floor\nw = water\nD = door\nC = chest\nH = heart\nh = heart shots=1\n"
-           "b = button\nX = block\ns = monster still dir=down\n[layer 0]\n" +
+           "b = button\nX = block\ns = monster still dir=down\nz = monster drowsy dir=down\n[layer 0]\n" +
            ground + "[layer 1]\n" + layer1 + "[monsters]\n" + monsters;
 }
 
@@ -86,6 +87,11 @@ protected:
         CompileLevelText(*tree, "bridge", Level(Bridge, Corridor({{4, 'C'}, {7, 'w'}, {11, 'H'}})));
         // The same water with no power-up: there is no way to the door.
         CompileLevelText(*tree, "nowin", Level(Plain, Corridor({{4, 'C'}, {7, 'w'}, {11, 'H'}})));
+        // The same, with a hunter asleep in a niche beside the corridor: it never
+        // wakes, so how long it has slept must not make every step a new state.
+        std::vector<std::string> niche = Corridor({{4, 'C'}, {7, 'w'}, {11, 'H'}});
+        niche[8][5] = 'z';
+        CompileLevelText(*tree, "asleep", Level(Plain, niche));
     }
     static void TearDownTestSuite() {
         delete tree;
@@ -155,6 +161,13 @@ TEST_F(SolveTest, SaysThereIsNoWinWhenItHasTriedEverything) {
         EXPECT_EQ(run.out["result"], "no win") << run.out.dump(1);
         EXPECT_TRUE(run.out["complete"]);
     }
+}
+
+TEST_F(SolveTest, ASleepingHunterDoesNotKeepTheSearchFromEnding) {
+    const ProgramRun run = Solve("--map asleep.map --nodes 200000");
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.out["result"], "no win") << run.out.dump(1);
+    EXPECT_TRUE(run.out["complete"]) << run.out.dump(1);
 }
 
 TEST_F(SolveTest, ForbiddingWhatAWinDoesNotUseChangesNothing) {

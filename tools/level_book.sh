@@ -77,8 +77,10 @@ if [ -f "$root/docs/levels/solver.tsv" ]; then "$root/tools/level_solve.sh" --su
     echo
     echo "## By floor"
     echo
-    echo "Medians over each floor's levels; the tower's tests (\`tests/tower_test.cpp\`) hold the"
-    echo "ideas used never falling from floor to floor, and floors 8 to 10 at least twice as long"
+    echo "Medians over each floor's levels (ideas counted by rule and by monster kind, once each:"
+    echo "freezing, pushing and floating a Slinky is one idea); the tower's tests"
+    echo "(\`tests/tower_test.cpp\`) hold the"
+    echo "ideas used never falling from floor to floor up to floor 10, and floors 8 to 10 at least twice as long"
     echo "as floors 1 and 2 by designed steps and half as long again by input steps."
     echo
     echo "| floor | levels | median ideas used | median designed steps | median input steps | median decisions |"

@@ -217,11 +217,20 @@ struct KeyHash {
 // last move, unless a gazer or a pusher, which see along lines drawn through it, is
 // there; the facing of a hero who stands with nothing to shoot, no power-up and no
 // raft; and the state timer of an active monster that neither hunts nor stalks
-// (timers of other states count, and a stalker's only as it waits).
+// (timers of other states count, a stalker's only as it waits, and a sleeping
+// hunter's only as it will be when it wakes).
 // Also left out: the random generator. It decides only when a hunter plans early and
 // when a blocked stalker waits; states that differ in it alone are taken as one. That
 // may miss a win but never reports a false one: every move is played from the exact
 // state it starts from, and the win is replayed from the level's start afterwards.
+// A hunter asleep that has never hunted, or has finished its hunt, plans at once when
+// it wakes and keeps only its timer modulo 32 from then on: how long it slept counts
+// no further.
+bool SleepsUnhunted(const Monster& m) {
+    const MonsterDefinition& d = MonsterDefinitions[static_cast<std::size_t>(m.definition)];
+    return Level.phase != ChestOpen && !d.awake && m.stuck == 0 && m.pathFinder.AtEnd();
+}
+
 class StateKey {
 public:
     explicit StateKey(std::int32_t timerGrain) : timerGrain(std::max(1, timerGrain)) {}
@@ -262,7 +271,7 @@ public:
             const std::int32_t kind = MonsterDefinitions[static_cast<std::size_t>(m.definition)].kind;
             std::int32_t timer = m.stateTimer;
             if (m.state == Active && Level.phase != ChestTaken) {
-                timer = kind == Hunter ? timer : kind == Stalker ? timer % 10 : 0;
+                timer = kind == Hunter ? (SleepsUnhunted(m) ? timer % 32 : timer) : kind == Stalker ? timer % 10 : 0;
             } else if (m.state == Frozen || m.state == Thawing || m.state == Gone) {
                 timer /= timerGrain;
             }
