@@ -16,17 +16,18 @@ namespace {
 // A level of the fixture kinds: rows 0 and 1 closed but for the door above column 6,
 // then the rows given (row 2 first), walled to 14. Ground: # wall, , floor, i ice,
 // m sand; on it: C chest, h a heart with one shot, b button, X block, s a still
-// monster (each on floor).
+// monster, n a mirror monster (each on floor but the mirror, which keeps the ground
+// under it).
 std::string Level(const std::string& start, const std::vector<std::string>& rows) {
     std::string ground = "######D######\n######D######\n", things = ".............\n.............\n";
     std::string monsters = things;
     for (std::size_t r = 0; r < 12; ++r) {
         const std::string row = r < rows.size() ? rows[r] : "#############";
         for (char c : row) {
-            const bool onFloor = c != '#' && c != 'i' && c != 'm';
-            ground += onFloor ? ',' : c;
+            const bool onFloor = c != '#' && c != 'i' && c != 'm' && c != 'n';
+            ground += c == 'n' ? 'i' : onFloor ? ',' : c;
             things += onFloor && c != ',' && c != 's' ? c : '.';
-            monsters += c == 's' ? 's' : '.';
+            monsters += c == 's' || c == 'n' ? c : '.';
         }
         ground += "\n";
         things += "\n";
@@ -34,7 +35,7 @@ std::string Level(const std::string& start, const std::vector<std::string>& rows
     }
     return "[level]\npowerUpHearts = 0\npowerUpKind = hammer\nstart = " + start +
            "\n[legend]\n# = wall\n, = floor\ni = ice\nm = sand\nD = door\nC = chest\nh = heart shots=1\n"
-           "b = button\nX = block\ns = monster still dir=down\n[layer 0]\n" +
+           "b = button\nX = block\ns = monster still dir=down\nn = monster mirror dir=down\n[layer 0]\n" +
            ground + "[layer 1]\n" + things + "[monsters]\n" + monsters;
 }
 
@@ -70,6 +71,10 @@ protected:
         push[2] = "######C######";
         push.push_back("#,,,,bbX,,,,#");
         CompileLevelText(dir, "push", Level("9 8", push));
+        // The walk, with a mirror monster on an ice lane of its own beside it.
+        std::vector<std::string> mirror = Corridor({{4, 'C'}});
+        for (std::size_t r = 0; r < mirror.size(); ++r) mirror[r][3] = r == 5 ? 'n' : 'i';
+        CompileLevelText(dir, "mirror", Level("6 12", mirror));
         // A monster in the corridor, frozen with the heart's one shot and pushed ahead.
         CompileLevelText(dir, "freeze", Level("6 12", Corridor({{4, 'C'}, {7, 's'}, {11, 'h'}})));
     }
@@ -124,6 +129,13 @@ TEST_F(SolutionMeasuresTest, CountWhatTheHeroDoesOnInputNotHowTheScriptSpellsIt)
         EXPECT_EQ(m.Decisions(), c.turns + c.pushes + c.shots);
         EXPECT_EQ(BookIdeas(m.ideas), c.ideas);
     }
+}
+
+// Ice is at work whoever slides on it: a mirror monster copying the hero's walk too.
+TEST_F(SolutionMeasuresTest, AMirrorMonsterSlidingOnIceUsesTheIce) {
+    const SolutionMeasures m = Measure("mirror", "U174");
+    EXPECT_EQ(m.error, "");
+    EXPECT_EQ(BookIdeas(m.ideas), (std::vector<std::string>{"ice"})) << m.steps;
 }
 
 TEST_F(SolutionMeasuresTest, AScriptThatDoesNotWinIsMeasuredToItsEnd) {

@@ -16,7 +16,7 @@ constexpr IdeaTypeInfo Types[IdeaTypeCount] = {
     {"bridge", "the bridge power-up is laid"},
     {"hammer", "the hammer power-up smashes a rock"},
     {"button", "a button is held down"},
-    {"ice", "the hero, a block or a frozen monster slides on ice"},
+    {"ice", "the hero, a block, a frozen monster or a mirror monster slides on ice"},
     {"sand", "the hero walks on a slow floor"},
     {"grate", "the hero or a frozen monster stands over a grate"},
     {"raft", "the hero rides a frozen monster on water"},
@@ -238,6 +238,7 @@ void IdeaWatch::After(IdeaSet& used) {
             if (m.sliding) used.set(IceIdea);
             if (OverCellOf(m, Grate)) used.set(GrateIdea);
         }
+        if (def.kind == Mirror && m.sliding) used.set(IceIdea);
         if (InPlay(m) && OnCellOf(m, Button)) mark(PressIdea, i);
         if (def.kind == Pusher && m.moving) {
             const auto pushes = [&m](const Object& o) { return o.moving && o.dir == m.dir && IsAdjacentAhead(o, m, m.dir); };

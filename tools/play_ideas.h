@@ -17,7 +17,7 @@ enum IdeaType : int {
     BridgeIdea,  // the bridge power-up was laid
     HammerIdea,  // the hammer power-up smashed a rock
     ButtonIdea,  // a button was held down
-    IceIdea,     // the hero, a block or a frozen monster slid on ice
+    IceIdea,     // the hero, a block, a frozen monster or a mirror monster slid on ice
     SandIdea,    // the hero walked on a slow floor
     GrateIdea,   // the hero or a frozen monster stood over a grate
     RaftIdea,    // the hero rode a frozen monster on water
