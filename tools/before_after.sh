@@ -3,7 +3,7 @@
 # the level book's picture of it stood at a git revision (left) and as the built game
 # draws it now (right), for the record of a change of the art.
 # Usage: tools/before_after.sh REVISION LEVEL... [--build BUILD_DIR]   (default: build)
-#   e.g. tools/before_after.sh 81ff08a level04-2 level08-3 level10-4
+#   e.g. tools/before_after.sh 81ff08a level04-5 level08-3 level09-4
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
