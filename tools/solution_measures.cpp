@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "play/hero.h"
 #include "play/play_frame.h"
+#include "level_start.h"
 #include "play_ideas.h"
 #include "shell/game_modes.h"
 #include "solver.h"
@@ -98,13 +99,7 @@ SolutionMeasures MeasureScript(const std::string& mapFile, const std::vector<Scr
     Replaying = false;
     InputRecording = nullptr;
     SeedRandom(seed);
-    LevelPath = FullPath("maps/" + mapFile);
-    // The retry map is the boss level as it stands once the fight has begun.
-    const bool bossRetry = mapFile == "BossBackup.map";
-    BossLevel = bossRetry || mapFile.find("11-1") != std::string::npos;
-    BossReached = bossRetry;
-    BossPhase = 0;
-    if (!LoadMap(LevelPath)) {
+    if (!LoadLevelNamed(mapFile)) {
         BlendingOff = blending;
         measures.error = LevelPath + " could not be loaded";
         return measures;

@@ -29,6 +29,7 @@
 #include "platform/keyboard.h"
 #include "play/hero.h"
 #include "play/play_frame.h"
+#include "level_start.h"
 #include "play/play_state.h"
 #include "play_ideas.h"
 #include "shell/game_modes.h"
@@ -118,10 +119,6 @@ std::int32_t Frame(const ScriptStep& step) {
 
 bool WonNow() { return (Play.state == PlayFadeOut && Play.levelWon) || Play.cheering; }
 
-bool IsBossMap(const std::string& file) {
-    return file == "BossBackup.map" || file.find("11-1") != std::string::npos;
-}
-
 // Builds the level as zindle-sim does and plays its fade-in, holding nothing.
 std::string StartLevel(const std::string& mapFile, std::uint32_t seed) {
     if (IsBossMap(mapFile)) return "the boss fight is not searched";
@@ -129,11 +126,7 @@ std::string StartLevel(const std::string& mapFile, std::uint32_t seed) {
     Replaying = false;
     InputRecording = nullptr;
     SeedRandom(seed);
-    LevelPath = FullPath("maps/" + mapFile);
-    BossLevel = false;
-    BossReached = false;
-    BossPhase = 0;
-    if (!LoadMap(LevelPath)) return LevelPath + " could not be loaded";
+    if (!LoadLevelNamed(mapFile)) return LevelPath + " could not be loaded";
     ResetPlayer();
     ResetPlayFrame();
     for (int frame = 0; Play.state != PlayPlaying; ++frame) {

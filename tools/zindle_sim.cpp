@@ -17,6 +17,7 @@
 #include "core/random.h"
 #include "image_file.h"
 #include "input_script.h"
+#include "level_start.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -116,14 +117,9 @@ void SetKey(int key, bool held) {
 bool Run(const std::string& mapFile, bool replaying, std::uint32_t seed, const std::vector<ScriptStep>& script,
          long frames, bool trace, nlohmann::json& out) {
     if (!replaying) SeedRandom(seed);
-    LevelPath = FullPath("maps/" + mapFile);
     // "BossBackup.map" is the boss level as it stands when the fight has begun: the
     // game loads it for a retry after the fight was reached, and so does the run.
-    const bool bossRetry = mapFile == "BossBackup.map";
-    BossLevel = bossRetry || mapFile.find("11-1") != std::string::npos;
-    BossReached = bossRetry;
-    BossPhase = 0;
-    if (!LoadMap(LevelPath)) {
+    if (!LoadLevelNamed(mapFile)) {
         std::fprintf(stderr, "zindle-sim: %s could not be loaded\n", LevelPath.c_str());
         return false;
     }
