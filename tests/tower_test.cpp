@@ -23,6 +23,7 @@
 #include "core/paths.h"
 #include "input_script.h"
 #include "level_facts.h"
+#include "level_measures.h"
 #include "play_ideas.h"
 #include "shell/game_modes.h"
 #include "test_support.h"
@@ -121,7 +122,8 @@ const std::vector<LevelFacts>& AllLevels() {
         context.assets = ZINDLE_ASSETS_DIR;
         context.out = ZINDLE_GAME_DIR;
         std::vector<LevelFacts> all;
-        EXPECT_TRUE(ReadLevelFacts(context, all)) << ::testing::PrintToString(context.messages);
+        EXPECT_TRUE(ReadLevelFacts(context, all) && MeasureLevelFacts(context, all))
+            << ::testing::PrintToString(context.messages);
         return all;
     }();
     return levels;

@@ -1,5 +1,5 @@
 // level_facts.cpp - ideas, floors and solution lengths of the level sources, and the
-// measures of their solutions replayed on the engine.
+// book's names of the ideas their solutions use.
 #include "level_facts.h"
 
 #include <algorithm>
@@ -7,14 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "core/options.h"
-#include "core/paths.h"
 #include "definitions.h"
 #include "input_script.h"
-#include "platform/clock.h"
-#include "platform/headless.h"
-#include "shell/start_up.h"
-#include "ui/text.h"
 
 namespace {
 
@@ -121,39 +115,6 @@ std::size_t TypeOf(const std::string& idea, std::string& kind) {
     return words.size();
 }
 
-// Plays every level's solution on the game tree in context.out.
-bool MeasureSolutions(BuildContext& context, std::vector<LevelFacts>& levels) {
-    SetProgramDirectory(context.out.string());
-    SetClock(0);
-    Options.soundSystem = 2;
-    if (!StartUp()) {
-        ShutDown();
-        context.Error(context.out, 0, "the game tree does not start: build the content first");
-        return false;
-    }
-    // As in the game, where the save slots or the tutorial have loaded it before any
-    // level: the boss level's speech is written with it.
-    LoadFont();
-    ClearHeadlessRecords();
-    bool ok = true;
-    for (LevelFacts& level : levels) {
-        std::vector<ScriptStep> steps;
-        std::string error;
-        if (!ParseScript(level.solution.text, steps, error)) continue;
-        level.played = MeasureScript(level.name + ".map", steps, 0);
-        const std::filesystem::path file = context.assets / "maps" / (level.name + ".level");
-        if (!level.played.error.empty()) {
-            context.Error(file, level.solution.line, "the solution cannot be played: " + level.played.error);
-            ok = false;
-        } else if (!level.played.won) {
-            context.Error(file, level.solution.line, "the solution does not win under seed 0");
-            ok = false;
-        }
-    }
-    ShutDown();
-    return ok;
-}
-
 }  // namespace
 
 std::string KindName(const std::string& kind) {
@@ -241,5 +202,5 @@ bool ReadLevelFacts(BuildContext& context, std::vector<LevelFacts>& levels) {
         level.wrongs = source.wrongs;
         levels.push_back(level);
     }
-    return MeasureSolutions(context, levels) && ok;
+    return ok;
 }

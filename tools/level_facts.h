@@ -1,6 +1,5 @@
 // level_facts.h - what each level source is made of and what its solution asks of the
-// player, played on the game's own engine: the figures of the level book and of the
-// tower's difficulty curve.
+// player: the figures of the level book and of the tower's difficulty curve.
 #pragma once
 
 #include <set>
@@ -23,8 +22,8 @@ struct LevelFacts {
     long solutionSteps = 0;  // play steps of its [solution]: its designed length
     LevelScript solution;
     std::vector<LevelScript> wrongs;
-    // Its solution played from the start under seed 0: input steps, decisions and the
-    // ideas it uses.
+    // Its solution played from the start under seed 0 (MeasureLevelFacts, in
+    // level_measures.h): input steps, decisions and the ideas it uses.
     SolutionMeasures played;
 };
 
@@ -49,7 +48,6 @@ std::string KindName(const std::string& kind);
 std::string FloorName(const LevelFacts& level);
 
 // The facts of every level source in context.assets/maps, in name order, against the
-// game tree in context.out (built before), whose game this starts headless for the
-// replays and shuts down again. Writes nothing. False after reporting errors, a
-// solution that does not win on the engine among them.
+// game tree in context.out (built before), all but played. Writes nothing. False
+// after reporting errors.
 bool ReadLevelFacts(BuildContext& context, std::vector<LevelFacts>& levels);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "level_facts.h"
+#include "level_measures.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<LevelFacts> levels;
-    if (!ReadLevelFacts(context, levels)) return 1;
+    if (!ReadLevelFacts(context, levels) || (measures && !MeasureLevelFacts(context, levels))) return 1;
     for (const LevelFacts& level : levels) {
         const SolutionMeasures& played = level.played;
         if (measures) {
