@@ -32,15 +32,7 @@ rm -f "$shot_dir"/*.png
 open_display
 start_game end-to-end
 # The screen's picture of the window's client area: 640 x 480 at its position.
-crop=""
-for _ in $(seq 1 50); do
-  geometry=$(xdotool getwindowgeometry "$wid")
-  size=$(echo "$geometry" | sed -n 's/.*Geometry: //p')
-  position=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/+\1+\2/p')
-  [ "$size" = "640x480" ] && [ -n "$position" ] && { crop="640x480$position"; break; }
-  sleep 0.1
-done
-[ -n "$crop" ] || fail "the window's client area is '$size', not 640x480"
+client_area
 
 # The game reads some keys as held in the frame (Shift, Space, Escape), and a press
 # and its release sent together are never seen held: those go down and up apart.

@@ -21,30 +21,10 @@ chmod 700 "$saves"
 find "$content" -type f -print0 | sort -z | xargs -0 md5sum >"$work/content.before"
 
 open_display
-asan=$(ldd "$installed/games/zindle" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
-dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
-preload=""
-if [ -n "$asan" ] && [ -n "$dri" ]; then preload="$asan:$dri"; fi
-(cd / && XDG_DATA_HOME="$work/data" LD_PRELOAD="$preload" exec "$installed/games/zindle") \
-  >"$work/stdout" 2>"$work/stderr" &
-game_pid=$!
-for _ in $(seq 1 600); do
-  wid=$(xdotool search --name '^The Zidiziriva of Zindle$' 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  kill -0 "$game_pid" 2>/dev/null || fail "the installed game ended before opening its window"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "the installed game opened no window titled 'The Zidiziriva of Zindle'"
-
-crop=""
-for _ in $(seq 1 50); do
-  geometry=$(xdotool getwindowgeometry "$wid")
-  size=$(echo "$geometry" | sed -n 's/.*Geometry: //p')
-  position=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/+\1+\2/p')
-  [ "$size" = "640x480" ] && [ -n "$position" ] && { crop="640x480$position"; break; }
-  sleep 0.1
-done
-[ -n "$crop" ] || fail "the window's client area is '$size', not 640x480"
+# The user's data folder is the one the installed game saves in.
+export XDG_DATA_HOME="$work/data"
+launch_game installed "$installed/games/zindle"
+client_area
 
 # The tower and the sky left of the menu are the installed title picture.
 title_shown() {

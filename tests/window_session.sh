@@ -54,14 +54,20 @@ start_game() {
     cp "$work/game/options.cfg" "$work/options.before"
     [ "$(type -t prepare_copy)" = function ] && prepare_copy
   fi
+  launch_game "$1" "$work/game/zindle"
+}
+
+# launch_game LABEL PROGRAM: starts PROGRAM from another working directory, its output
+# in $work/stdout and $work/stderr, and waits for its window, $wid.
+launch_game() {
   # Under AddressSanitizer, keep Mesa's software GL driver loaded to the end: it keeps
   # a few allocations for life, and once the driver is unloaded the leak report can
   # no longer tell they were its own.
   local asan dri preload=""
-  asan=$(ldd "$work/game/zindle" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
+  asan=$(ldd "$2" | grep -o '/[^ ]*libasan[^ ]*' | head -1)
   dri=$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1)
   if [ -n "$asan" ] && [ -n "$dri" ]; then preload="$asan:$dri"; fi
-  (cd / && LD_PRELOAD="$preload" exec "$work/game/zindle") >"$work/stdout" 2>"$work/stderr" &
+  (cd / && LD_PRELOAD="$preload" exec "$2") >"$work/stdout" 2>"$work/stderr" &
   game_pid=$!
   wid=""
   for _ in $(seq 1 600); do
@@ -71,6 +77,21 @@ start_game() {
     sleep 0.1
   done
   [ -n "$wid" ] || fail "$1: no window titled 'The Zidiziriva of Zindle'"
+}
+
+# client_area: waits until the window's client area is 640 x 480 and sets crop to it
+# as WxH+X+Y on the screen, for cutting the game's picture out of a screenshot.
+client_area() {
+  local geometry size="" position
+  crop=""
+  for _ in $(seq 1 50); do
+    geometry=$(xdotool getwindowgeometry "$wid")
+    size=$(echo "$geometry" | sed -n 's/.*Geometry: //p')
+    position=$(echo "$geometry" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/+\1+\2/p')
+    [ "$size" = "640x480" ] && [ -n "$position" ] && { crop="640x480$position"; return; }
+    sleep 0.1
+  done
+  fail "the window's client area is '$size', not 640x480"
 }
 
 # game_ended LABEL HOW [STATUS]: waits up to 10 s for the game to end (HOW says what

@@ -1,21 +1,15 @@
 // level_measures.cpp - every level's solution played from the start under seed 0.
 #include "level_measures.h"
 
-#include "core/options.h"
-#include "core/paths.h"
 #include "input_script.h"
-#include "platform/clock.h"
+#include "level_start.h"
 #include "platform/headless.h"
 #include "shell/start_up.h"
 #include "solution_measures.h"
 #include "ui/text.h"
 
 bool MeasureLevelFacts(BuildContext& context, std::vector<LevelFacts>& levels) {
-    SetProgramDirectory(context.out.string());
-    SetClock(0);
-    Options.soundSystem = 2;
-    if (!StartUp()) {
-        ShutDown();
+    if (!StartGameTree(context.out.string(), 2)) {
         context.Error(context.out, 0, "the game tree does not start: build the content first");
         return false;
     }

@@ -1,8 +1,15 @@
-// level_start.h - a level of the game tree built by its map name as the game builds it
-// for play: the boss level and its retry ("BossBackup.map") with the fight's flags.
+// level_start.h - the game started headless on a game tree, and a level of it built by
+// its map name as the game builds it for play: the boss level and its retry
+// ("BossBackup.map") with the fight's flags.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+// Starts the game on the game tree in dir with its clock at 0 and the sound system given
+// (the options' field: 2 is silent). False, with the game shut down again, if it does
+// not start.
+bool StartGameTree(const std::string& dir, std::uint32_t soundSystem);
 
 // The boss level, or its retry: the boss level as it stands once the fight has begun.
 bool IsBossMap(const std::string& mapFile);

@@ -12,8 +12,6 @@
 #include "content/demo_playback.h"
 #include "content/level_catalogue.h"
 #include "content/monster_definitions.h"
-#include "core/options.h"
-#include "core/paths.h"
 #include "core/random.h"
 #include "image_file.h"
 #include "input_script.h"
@@ -229,12 +227,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    SetProgramDirectory(data);
-    SetClock(0);
-    Options.soundSystem = 0;
-    if (!StartUp()) {
+    if (!StartGameTree(data, 0)) {
         std::fprintf(stderr, "zindle-sim: the game tree in %s did not start\n", data.c_str());
-        ShutDown();
         return 1;
     }
     // In the game the save slots or the tutorial have loaded the letter font before

@@ -15,10 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/options.h"
-#include "core/paths.h"
 #include "input_script.h"
-#include "platform/clock.h"
+#include "level_start.h"
 #include "platform/headless.h"
 #include "play_ideas.h"
 #include "shell/start_up.h"
@@ -181,12 +179,8 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    SetProgramDirectory(data);
-    SetClock(0);
-    Options.soundSystem = 2;
-    if (!StartUp()) {
+    if (!StartGameTree(data, 2)) {
         std::fprintf(stderr, "zindle-solve: the game tree in %s did not start\n", data.c_str());
-        ShutDown();
         return 1;
     }
     ClearHeadlessRecords();
